@@ -72,6 +72,9 @@ struct Player {
   bool alive() const { return invincible || !cause_of_death(); }
   int32_t sight_radius() const;
 
+  // The one way food, doses and attacks change the player (effects.cpp).
+  void take_effect(const Modifier& modifier);
+
   friend bool operator==(const Player&, const Player&) = default;
 };
 
