@@ -1,0 +1,43 @@
+#include "windows/endgame_text.h"
+
+#include <fmt/format.h>
+
+#include "windows/endgame_tips.h"
+
+namespace tarnwick {
+
+std::string endgame_cause_line(const Player& player) {
+  const std::optional<CauseOfDeath> cause = player.cause_of_death();
+  if (!cause) return {};
+  // A cause that names its monster falls back to the bare cause without one: an
+  // invincible player can win with its Will spent, and a hand-made save can hold
+  // anything.
+  const auto with_monster = [&](std::string_view bare, std::string_view joiner) {
+    if (!player.perpetrator) return std::string(bare);
+    const MonsterKind kind = player.perpetrator->kind;
+    return fmt::format("{} {} {} ({})", bare, joiner, end_screen_name(kind), glyph(kind));
+  };
+  switch (*cause) {
+    case CauseOfDeath::Overdosed:
+      return "Overdosed";
+    case CauseOfDeath::Exhausted:
+      return with_monster("Exhausted", "because of");
+    case CauseOfDeath::LostWill:
+      return with_monster("Lost all Will", "due to");
+    case CauseOfDeath::Defeated:
+      return with_monster("Defeated", "by");
+  }
+  return {};
+}
+
+std::span<const std::string_view> endgame_tip_pool(const Player& player) {
+  const Mind& mind = player.mind;
+  if (mind.kind == Mind::Kind::High && mind.value.is_max()) return endgame_tips::kOverdose;
+  if (mind.kind == Mind::Kind::Withdrawal && mind.value.is_min()) {
+    return player.perpetrator ? endgame_tips::kHunger : endgame_tips::kFood;
+  }
+  if (player.will.is_min() && player.perpetrator) return endgame_tips::kWill;
+  return endgame_tips::kGeneral;
+}
+
+}  // namespace tarnwick
