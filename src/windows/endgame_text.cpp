@@ -40,4 +40,10 @@ std::span<const std::string_view> endgame_tip_pool(const Player& player) {
   return endgame_tips::kGeneral;
 }
 
+std::string_view endgame_tip(const Player& player, Isaac32 rng) {
+  const std::span<const std::string_view> pool = endgame_tip_pool(player);
+  // A pool of one still makes its draw.
+  return pool[rng.range_u64(0, pool.size() - 1)];
+}
+
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "windows/endgame_tips.h"
 
@@ -72,6 +73,24 @@ TEST(EndgameTextTest, NarrowPoolsAreTheirTips) {
   EXPECT_EQ(kHunger[1], "The `h` monsters can swarm you.");
   ASSERT_EQ(kWill.size(), 1u);
   EXPECT_EQ(kWill[0], "Being hit by `a` reduces your Will. You lose when it reaches zero.");
+}
+
+TEST(EndgameTextTest, TipComesFromTheFittingPoolAndVariesWithTheGenerator) {
+  using namespace endgame_tips;
+  const Player exhausted = player_of({"", kExhausted, 2, false, std::nullopt, "", kFood});
+  const Player overdosed = player_of({"", kOverdosed, 2, false, std::nullopt, "", kOverdose});
+  const Player won = player_of({"", kSober, 3, false, std::nullopt, "", kGeneral});
+  std::set<std::string_view> general_tips;
+  for (uint64_t seed = 0; seed < 64; ++seed) {
+    const Isaac32 rng(seed);
+    EXPECT_EQ(endgame_tip(exhausted, rng), kFood[0]);
+    const std::string_view od = endgame_tip(overdosed, rng);
+    EXPECT_TRUE(od == kOverdose[0] || od == kOverdose[1] || od == kOverdose[2]) << od;
+    // The same generator gives the same tip: every frame shows the one tip.
+    EXPECT_EQ(endgame_tip(won, rng), endgame_tip(won, rng));
+    general_tips.insert(endgame_tip(won, rng));
+  }
+  EXPECT_GT(general_tips.size(), 8u);
 }
 
 }  // namespace
