@@ -46,4 +46,12 @@ std::string_view endgame_tip(const Player& player, Isaac32 rng) {
   return pool[rng.range_u64(0, pool.size() - 1)];
 }
 
+std::array<TextItem, 11> EndgameText::items() const {
+  using namespace text_item;
+  return {
+      Centered{header}, Centered{cause}, EmptySpace{2}, Centered{turns}, Empty{}, Centered{streak},
+      Empty{},          Centered{doses}, EmptySpace{2}, Paragraph{tip},  EmptySpace{2},
+  };
+}
+
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 
 #include "player.h"
 #include "rng.h"
+#include "text_flow.h"
 
 namespace tarnwick {
 
@@ -31,6 +32,9 @@ struct EndgameText {
   std::string streak;
   std::string doses;
   std::string tip;
+
+  // The eleven rows of the end screen's flow, borrowing these strings.
+  std::array<TextItem, 11> items() const;
 };
 
 EndgameText endgame_text(const State& state);
