@@ -27,14 +27,14 @@ constexpr Entry kGameOverEntries[] = {
 constexpr TextItem kHeader[] = {
     text_item::EmptySpace{2},
     text_item::Centered{"Tarnwick"},
-    text_item::Centered{"a game by the Tarnwick team"},
+    text_item::Centered{"made by the Tarnwick developers"},
     text_item::EmptySpace{2},
 };
 
 constexpr TextItem kFooter[] = {
     text_item::EmptySpace{3},
-    text_item::Paragraph{"\"The hardest step is the one you take again tomorrow.\""},
-    text_item::Paragraph{"-- overheard at a Tuesday meeting"},
+    text_item::Paragraph{"\"Nobody walks out of the woods in one night; you walk out one morning at a time.\""},
+    text_item::Paragraph{"-- carved on a bench in Tarnwick"},
 };
 
 }  // namespace
