@@ -1,5 +1,6 @@
 #include "ranged_int.h"
 
+#include <compare>
 #include <limits>
 
 #include "check.h"
@@ -12,6 +13,27 @@ RangedInt RangedInt::make(int32_t value, InclusiveRange range) {
   return {Rational(v), Rational(range.low), Rational(range.high)};
 }
 
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// value + n before it is brought back to 32 bits: a sum near a bound may not fit
+// 32 bits as a fraction (the highest value plus one half) and yet clamps to one.
+struct ExactSum {
+  int64_t numer;
+  int64_t denom;  // positive
+
+  std::strong_ordering operator<=>(Rational r) const {
+    return Wide{numer} * r.denom() <=> Wide{r.numer()} * denom;
+  }
+};
+
+ExactSum exact_sum(Rational a, Rational b) {
+  return {int64_t{a.numer()} * b.denom() + int64_t{b.numer()} * a.denom(), int64_t{a.denom()} * b.denom()};
+}
+
+}  // namespace
+
 RangedInt RangedInt::add(Rational n) const {
   const int32_t low = min.whole_part();
   const int32_t high = max.whole_part();
@@ -21,11 +43,14 @@ RangedInt RangedInt::add(Rational n) const {
     TW_ASSERT(low <= high, "range.0 <= range.1");
     result = n > Rational(0) ? Rational(high) : Rational(low);
   } else {
-    Rational s = value + n;
-    if (s > max) {
+    const ExactSum sum = exact_sum(value, n);
+    Rational s;
+    if (sum > max) {
       s = max;
-    } else if (s < min) {
+    } else if (sum < min) {
       s = min;
+    } else {
+      s = Rational(sum.numer, sum.denom);
     }
     TW_ASSERT(low <= high, "range.0 <= range.1");
     if (s < Rational(low)) {

@@ -1,6 +1,7 @@
 #include "rational.h"
 
 #include <numeric>
+#include <string_view>
 
 #include "check.h"
 
@@ -27,20 +28,38 @@ std::optional<Rational> Rational::try_make(int64_t numer, int64_t denom) {
   return r;
 }
 
+namespace {
+
+// The game's sums never come near 32 bits; one that does is a fault in the game,
+// never a value to wrap around.
+Rational reduce_or_stop(int64_t numer, int64_t denom, std::string_view what) {
+  auto r = Rational::try_make(numer, denom);
+  if (!r) panic(what);
+  return *r;
+}
+
+}  // namespace
+
 Rational::Rational(int64_t numer, int64_t denom) {
   if (denom == 0) panic("denominator == 0");
-  auto r = try_make(numer, denom);
-  if (!r) panic("attempt to add with overflow");
-  *this = *r;
+  *this = reduce_or_stop(numer, denom, "attempt to make a fraction with overflow");
 }
 
+// Products of two 32-bit values stay below 2^62 in magnitude, so the 64-bit
+// numerators and denominators below cannot overflow before the reduction.
 Rational operator+(Rational a, Rational b) {
-  return Rational(int64_t{a.numer_} * b.denom_ + int64_t{b.numer_} * a.denom_, int64_t{a.denom_} * b.denom_);
+  return reduce_or_stop(int64_t{a.numer_} * b.denom_ + int64_t{b.numer_} * a.denom_, int64_t{a.denom_} * b.denom_,
+                        "attempt to add with overflow");
 }
 
-Rational operator-(Rational a) { return Rational(-int64_t{a.numer_}, int64_t{a.denom_}); }
+Rational operator-(Rational a, Rational b) {
+  return reduce_or_stop(int64_t{a.numer_} * b.denom_ - int64_t{b.numer_} * a.denom_, int64_t{a.denom_} * b.denom_,
+                        "attempt to subtract with overflow");
+}
 
-Rational operator-(Rational a, Rational b) { return a + (-b); }
+Rational operator-(Rational a) {
+  return reduce_or_stop(-int64_t{a.numer_}, a.denom_, "attempt to negate with overflow");
+}
 
 void write_display(std::string& out, Rational r) {
   if (r.denom() == 1) {

@@ -69,7 +69,10 @@ Timer Timer::new_elapsed(Duration d, float elapsed_percent) {
   TW_ASSERT(elapsed_percent <= 1.0f, "elapsed_percent <= 1.0");
   const float current_ms = (1.0f - elapsed_percent) * static_cast<float>(d.as_millis());
   TW_ASSERT(current_ms >= 0.0f, "current_ms >= 0.0");
-  return {d, Duration::from_millis(static_cast<uint64_t>(current_ms))};
+  // Single precision can round a long span's milliseconds up; a timer never holds
+  // more than its total.
+  const Duration remaining = Duration::from_millis(static_cast<uint64_t>(current_ms));
+  return {d, remaining > d ? d : remaining};
 }
 
 }  // namespace tarnwick
