@@ -1,0 +1,41 @@
+#pragma once
+// Bytes written the way the tests state them: "01 00 00 00, 0f 00 00 00".
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace tarnwick::savegame::testing {
+
+inline std::vector<uint8_t> hex(std::string_view text) {
+  std::vector<uint8_t> out;
+  int digits = 0;
+  unsigned value = 0;
+  for (char c : text) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) continue;
+    value = value * 16 + static_cast<unsigned>(d);
+    if (++digits == 2) {
+      out.push_back(static_cast<uint8_t>(value));
+      digits = 0;
+      value = 0;
+    }
+  }
+  return out;
+}
+
+inline std::string to_hex(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += fmt::format("{:02x}", bytes[i]);
+  }
+  return out;
+}
+
+}  // namespace tarnwick::savegame::testing
