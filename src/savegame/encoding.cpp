@@ -217,7 +217,7 @@ bool Codec<Isaac32>::decode(ByteReader& r, Isaac32& g) {
     return false;
   }
   // Every index from the end of the results on means the same: refill first.
-  g.index = static_cast<uint32_t>(std::min<uint64_t>(index, Isaac32::kWords));
+  g.index = std::min<uint64_t>(index, Isaac32::kWords);
   return true;
 }
 

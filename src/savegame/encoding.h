@@ -254,7 +254,10 @@ Decoded<T> read_value(ByteReader& r) {
 // absent options are the smallest form of every saved type.
 template <typename T>
 uint64_t min_encoded_size() {
-  static const uint64_t size = std::max<uint64_t>(1, encoded_size(T{}));
+  static const uint64_t size = [] {
+    const T smallest{};
+    return std::max<uint64_t>(1, encoded_size(smallest));
+  }();
   return size;
 }
 

@@ -251,6 +251,54 @@ TEST(EncodingTest, HugeCountsReserveLittle) {
   EXPECT_LE(map.capacity(), 16u);
 }
 
+uint32_t word_at(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
+}
+
+TEST(EncodingTest, GeneratorLayoutAndRoundTrip) {
+  Isaac32 g(0x0123456789ABCDEFull);
+  for (int i = 0; i < 3; ++i) g.next_u32();
+  g.aa ^= 0x11;  // make the three registers distinguishable
+  const auto bytes = encode_to_bytes(g);
+  ASSERT_EQ(bytes.size(), 2068u);
+  EXPECT_EQ(word_at(bytes, 0), g.results[0]);
+  EXPECT_EQ(word_at(bytes, 4 * 255), g.results[255]);
+  EXPECT_EQ(word_at(bytes, 1024), 3u);  // index, 64 bits
+  EXPECT_EQ(word_at(bytes, 1028), 0u);
+  EXPECT_EQ(word_at(bytes, 1032), g.mem[0]);
+  EXPECT_EQ(word_at(bytes, 1032 + 4 * 255), g.mem[255]);
+  EXPECT_EQ(word_at(bytes, 2056), g.aa);
+  EXPECT_EQ(word_at(bytes, 2060), g.bb);
+  EXPECT_EQ(word_at(bytes, 2064), g.cc);
+
+  auto back = decode_bytes<Isaac32>(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.value(), g);
+  Isaac32 loaded = back.value();
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(loaded.next_u32(), g.next_u32()) << i;
+}
+
+// A saved index at or past the end of the results means that the next draw
+// refills, whatever the number.
+TEST(EncodingTest, GeneratorIndexPastTheEndRefills) {
+  Isaac32 g(42);
+  g.next_u32();
+  Isaac32 exhausted = g;
+  exhausted.index = Isaac32::kWords;
+  std::vector<uint32_t> want;
+  for (int i = 0; i < 300; ++i) want.push_back(exhausted.next_u32());
+
+  for (uint64_t index : {uint64_t{256}, uint64_t{257}, uint64_t{300}, uint64_t{1} << 40, UINT64_MAX}) {
+    auto bytes = encode_to_bytes(g);
+    for (int k = 0; k < 8; ++k) bytes[1024 + k] = static_cast<uint8_t>(index >> (8 * k));
+    auto back = decode_bytes<Isaac32>(bytes);
+    ASSERT_TRUE(back) << index;
+    EXPECT_EQ(back.value().index, Isaac32::kWords) << index;
+    Isaac32 loaded = back.value();
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(loaded.next_u32(), want[i]) << index << " draw " << i;
+  }
+}
+
 TEST(EncodingTest, ReaderStopsAtTheEndAndLeavesTrailingBytes) {
   const auto bytes = hex("01 00 00 00 aa bb");
   ByteReader r(bytes);
