@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <algorithm>
+
 #include "check.h"
 
 namespace tarnwick {
@@ -46,6 +48,7 @@ Display::Display(Point display_size, Point padding) : display_size_(display_size
   const Point full = display_size + scale(padding, 2);
   cells_.assign(static_cast<size_t>(full.x) * static_cast<size_t>(full.y),
                 DisplayCell{U' ', Point::zero(), {0, 0, 0}, {255, 0, 255}});
+  blank_cells_.assign(cells_.size(), DisplayCell{U' ', Point::zero(), {0, 0, 0}, {0, 0, 0}});
   drawcalls_.reserve(kDrawcallRoom);
 }
 
@@ -91,7 +94,9 @@ void Display::set_offset(Point pos, Point offset_px) {
 }
 
 void Display::clear() {
-  for (DisplayCell& c : cells_) c = DisplayCell{U' ', Point::zero(), {0, 0, 0}, {0, 0, 0}};
+  // A copy of the prepared blank grid; filling cell by cell is several times slower
+  // for a record of odd-sized colours.
+  std::copy(blank_cells_.begin(), blank_cells_.end(), cells_.begin());
   drawcalls_.clear();
   fade_ = ColorAlpha{{0, 0, 0}, 0};
   clear_background_color_ = Color{0, 0, 0};
@@ -151,17 +156,24 @@ void Display::push_drawcalls(std::vector<Drawcall>& out) const {
 
   if (clear_background_color_) out.push_back(drawcall::Fill{{*clear_background_color_, 255}, screen});
 
-  for (size_t i = 0; i < cells_.size(); ++i) {
-    const DisplayCell& c = cells_[i];
-    const int32_t col = static_cast<int32_t>(i % static_cast<size_t>(row_len));
-    const int32_t row = static_cast<int32_t>(i / static_cast<size_t>(row_len));
-    const int32_t x = (col - padding_.x) * t + c.offset_px.x;
-    const int32_t y = (row - padding_.y) * t + c.offset_px.y;
-    if (x >= w || x + t - 1 < 0 || y >= h || y + t - 1 < 0) continue;
-    out.push_back(drawcall::Fill{{c.background, 255}, tile_square(x, y, t)});
-    // The glyph sits in the middle of its cell.
-    const int32_t shift = (t - glyph_advance(c.glyph, t)) / 2;
-    out.push_back(drawcall::Image{c.foreground, glyph_source(c.glyph, t), tile_square(x + shift, y, t)});
+  // Room for every cell that could be visible, so the loop appends without checks
+  // of its own growing.
+  out.reserve(out.size() + 2 * static_cast<size_t>(display_size_.x) * static_cast<size_t>(display_size_.y) +
+              drawcalls_.size() + 2);
+  const int32_t rows = display_size_.y + 2 * padding_.y;
+  const DisplayCell* c = cells_.data();
+  for (int32_t row = 0; row < rows; ++row) {
+    const int32_t row_y = (row - padding_.y) * t;
+    for (int32_t col = 0; col < row_len; ++col, ++c) {
+      const int32_t x = (col - padding_.x) * t + c->offset_px.x;
+      const int32_t y = row_y + c->offset_px.y;
+      if (x >= w || x + t - 1 < 0 || y >= h || y + t - 1 < 0) continue;
+      out.emplace_back(std::in_place_type<drawcall::Fill>, ColorAlpha{c->background, 255}, tile_square(x, y, t));
+      // The glyph sits in the middle of its cell.
+      const int32_t shift = (t - glyph_advance(c->glyph, t)) / 2;
+      out.emplace_back(std::in_place_type<drawcall::Image>, c->foreground, glyph_source(c->glyph, t),
+                       tile_square(x + shift, y, t));
+    }
   }
 
   out.insert(out.end(), drawcalls_.begin(), drawcalls_.end());

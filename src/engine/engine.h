@@ -102,6 +102,7 @@ class Display {
   int64_t index_of(Point pos) const;
 
   std::vector<DisplayCell> cells_;
+  std::vector<DisplayCell> blank_cells_;  // what clear() puts back
   std::vector<Drawcall> drawcalls_;
   Point display_size_;
   int32_t tile_size_ = kTileSize;
