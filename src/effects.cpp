@@ -1,4 +1,6 @@
-// The one way in which food, doses and attacks change the player.
+// The one way in which food, doses and attacks change the player, and dose use.
+#include "effects.h"
+
 #include <algorithm>
 #include <limits>
 #include <variant>
@@ -63,6 +65,8 @@ void intoxicate(Player& player, const Modifier::Intoxication& dose) {
   player.tolerance = clamp_to_i32(int64_t{player.tolerance} + dose.tolerance_increase);
 }
 
+constexpr int32_t kLargeBlastStrength = 100;
+
 }  // namespace
 
 void Player::take_effect(const Modifier& modifier) {
@@ -95,6 +99,39 @@ void Player::take_effect(const Modifier& modifier) {
       player.bonus = Bonus::SeeMonstersAndItems;
     }
   }
+}
+
+void use_dose(Player& player, std::unique_ptr<AreaAnimation>& explosion, const Item& item) {
+  TW_DEBUG(game, "Using dose");
+  const auto* dose = std::get_if<Modifier::Intoxication>(&item.modifier.value);
+  TW_ASSERT(dose != nullptr && item.kind != ItemKind::Food, "a dose item intoxicates");
+  player.take_effect(item.modifier);
+
+  // The blast follows the item's own strength, whatever the tolerance.
+  const bool large = dose->state_of_mind > kLargeBlastStrength;
+  const int32_t max_radius = large ? 6 : 4;
+  const int32_t steps = large ? 5 : 3;
+  const Duration duration = Duration::from_millis(static_cast<uint64_t>(steps) * 100);
+  const Point center = player.pos;
+  constexpr int32_t initial_radius = 2;
+  switch (item.kind) {
+    case ItemKind::CardinalDose:
+      explosion = std::make_unique<CardinalExplosion>(center, initial_radius, max_radius, steps, duration,
+                                                      kExplosionColor, kExplosionLineColor);
+      break;
+    case ItemKind::DiagonalDose:
+      explosion = std::make_unique<DiagonalExplosion>(center, initial_radius, max_radius, steps, duration,
+                                                      kExplosionColor, kExplosionLineColor);
+      break;
+    default:
+      explosion =
+          std::make_unique<SquareExplosion>(center, initial_radius, max_radius, steps, duration, kExplosionColor);
+      break;
+  }
+}
+
+std::unique_ptr<AreaAnimation> food_blast(Point center) {
+  return std::make_unique<SquareExplosion>(center, 1, 2, 2, Duration::from_millis(200), kExplosionColor);
 }
 
 }  // namespace tarnwick

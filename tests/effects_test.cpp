@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "effects.h"
 #include "player.h"
 
 namespace tarnwick {
@@ -119,6 +122,73 @@ TEST(TakeEffectTest, DeathPanicAndStun) {
   EXPECT_EQ(p.panic, RangedInt::make(10, {0, 10}));
   p.take_effect(Modifier::Stun{4});
   EXPECT_EQ(p.stun, RangedInt::make(4, {0, 10}));
+}
+
+struct BlastCase {
+  ItemKind kind;
+  int32_t strength;
+  int32_t max_radius;
+  int32_t steps;
+  uint64_t millis;
+  bool cross;
+};
+
+TEST(UseDoseTest, BlastFollowsTheItemsOwnStrength) {
+  const BlastCase cases[] = {
+      {ItemKind::Dose, 70, 4, 3, 300, false},
+      {ItemKind::Dose, 100, 4, 3, 300, false},
+      {ItemKind::Dose, 101, 6, 5, 500, false},
+      {ItemKind::StrongDose, 205, 6, 5, 500, false},
+      {ItemKind::CardinalDose, 130, 6, 5, 500, true},
+      {ItemKind::DiagonalDose, 90, 4, 3, 300, true},
+  };
+  for (const BlastCase& c : cases) {
+    // A high tolerance changes the high, not the blast.
+    Player p = player_with(sober(5), 90);
+    p.pos = {7, -3};
+    std::unique_ptr<AreaAnimation> explosion;
+    use_dose(p, explosion, Item{c.kind, Modifier::Intoxication{c.strength, 2}, 2});
+    EXPECT_EQ(p.mind, high(std::clamp(c.strength - 90, 15, 80)));
+    EXPECT_EQ(p.tolerance, 92);
+    const auto* blast = dynamic_cast<const Explosion*>(explosion.get());
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->center, (Point{7, -3}));
+    EXPECT_EQ(blast->max_radius, c.max_radius) << c.strength;
+    EXPECT_EQ(blast->steps, c.steps);
+    EXPECT_EQ(blast->radius, 2);
+    EXPECT_EQ(blast->initial_radius, 2);
+    EXPECT_EQ(blast->timer, Timer::make(Duration::from_millis(c.millis)));
+    EXPECT_EQ(blast->color, (Color{109, 194, 202}));
+    EXPECT_EQ(dynamic_cast<const SquareExplosion*>(blast) == nullptr, c.cross);
+    if (c.kind == ItemKind::CardinalDose) {
+      const auto* cross = dynamic_cast<const CardinalExplosion*>(blast);
+      ASSERT_NE(cross, nullptr);
+      EXPECT_EQ(cross->secondary_color, (Color{208, 70, 72}));
+    }
+    if (c.kind == ItemKind::DiagonalDose) {
+      EXPECT_NE(dynamic_cast<const DiagonalExplosion*>(blast), nullptr);
+    }
+  }
+}
+
+TEST(UseDoseTest, ReplacesARunningBlast) {
+  Player p = player_with(sober(5));
+  std::unique_ptr<AreaAnimation> explosion = food_blast({0, 0});
+  explosion->update(Duration::from_millis(150));
+  p.pos = {3, 3};
+  use_dose(p, explosion, Item{ItemKind::Dose, Modifier::Intoxication{70, 1}, 2});
+  const auto* blast = dynamic_cast<const Explosion*>(explosion.get());
+  ASSERT_NE(blast, nullptr);
+  EXPECT_EQ(blast->center, (Point{3, 3}));
+  EXPECT_FALSE(blast->finished());
+  EXPECT_EQ(blast->timer.remaining, Duration::from_millis(300));
+}
+
+TEST(UseDoseDeathTest, OnlyDosesAreUsedAsDoses) {
+  Player p = player_with(sober(5));
+  std::unique_ptr<AreaAnimation> explosion;
+  EXPECT_DEATH(use_dose(p, explosion, Item{ItemKind::Food, Modifier::Attribute{0, 10}, 0}),
+               "assertion failed: a dose item intoxicates");
 }
 
 }  // namespace
