@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "check.h"
 
@@ -31,6 +32,59 @@ void write_debug(std::string& out, TileKind kind) { out += kind == TileKind::Emp
 
 void write_debug(std::string& out, Tile tile) {
   RecordText(out, "Tile").field("kind", tile.kind).field("color", tile.color).finish();
+}
+
+
+Level Level::make(Point dimensions) {
+  // Compared as a pair: x first, y only on equal x.
+  TW_ASSERT(dimensions.x > 0 || (dimensions.x == 0 && dimensions.y > 0), "dimensions > (0, 0)");
+  // The pair order lets (5, -1) through; a negative row count would ask for an absurd vector.
+  TW_ASSERT(dimensions.y >= 0, "dimensions.y >= 0");
+  Level level;
+  level.dimensions = dimensions;
+  level.cells.resize(static_cast<size_t>(dimensions.x) * static_cast<size_t>(dimensions.y));
+  return level;
+}
+
+void Level::check(Point local) const {
+  TW_ASSERT(local.x >= 0, "pos.x >= 0");
+  TW_ASSERT(local.y >= 0, "pos.y >= 0");
+  TW_ASSERT(local.x < dimensions.x, "pos.x < self.dimensions.x");
+  TW_ASSERT(local.y < dimensions.y, "pos.y < self.dimensions.y");
+}
+
+const Cell& Level::cell(Point local) const {
+  check(local);
+  return cells[static_cast<size_t>(local.x) + static_cast<size_t>(local.y) * static_cast<size_t>(dimensions.x)];
+}
+
+Cell& Level::cell_mut(Point local) { return const_cast<Cell&>(std::as_const(*this).cell(local)); }
+
+bool Level::walkable(Point local, Blocker blocker) const {
+  const Cell& c = cell(local);
+  if (blocker.contains(Blocker::WALL) && c.tile.kind != TileKind::Empty) return false;
+  if (blocker.contains(Blocker::MONSTER) && monster_map.contains(LevelPosition{local})) return false;
+  return true;
+}
+
+void Level::move_monster(LevelPosition from, LevelPosition to) {
+  if (monster_map.contains(to)) {
+    panic(fmt::format("Trying to move monster from {:?} to {:?}, but that's already occupied.", from, to));
+  }
+  auto source = monster_map.find(from);
+  if (source == monster_map.end()) panic("Moving a monster that doesn't exist");
+  uint64_t index = source->second;
+  monster_map.erase(source);
+  monster_map.emplace(to, index);
+}
+
+std::optional<uint64_t> Level::remove_monster(Point local) {
+  check(local);
+  auto it = monster_map.find(LevelPosition{local});
+  if (it == monster_map.end()) return std::nullopt;
+  uint64_t index = it->second;
+  monster_map.erase(it);
+  return index;
 }
 
 }  // namespace tarnwick

@@ -47,9 +47,11 @@ struct LevelPosition {
   friend constexpr bool operator==(LevelPosition, LevelPosition) = default;
 };
 
+// One word, one mix: the chunk lookup runs for every cell of the simulation area.
 template <typename H>
 H AbslHashValue(H h, ChunkPosition p) {
-  return H::combine(std::move(h), p.position);
+  return H::combine(std::move(h), (uint64_t{static_cast<uint32_t>(p.position.x)} << 32) |
+                                      static_cast<uint32_t>(p.position.y));
 }
 template <typename H>
 H AbslHashValue(H h, LevelPosition p) {
@@ -97,7 +99,9 @@ struct Level {
   // Fresh cells; requires dimensions > (0, 0) compared as a pair.
   static Level make(Point dimensions);
 
-  // Each stops the program when local lies outside the level.
+  // Stops the program when local lies outside the level; every lookup of a local
+  // position makes this check first.
+  void check(Point local) const;
   const Cell& cell(Point local) const;
   Cell& cell_mut(Point local);
 

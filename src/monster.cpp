@@ -55,6 +55,25 @@ char glyph(MonsterKind kind) { return kMonsterGlyphs.at(static_cast<size_t>(kind
 
 std::string_view end_screen_name(MonsterKind kind) { return kEndScreenNames.at(static_cast<size_t>(kind)); }
 
+Monster Monster::make(MonsterKind kind, Point position, Isaac32& rng) {
+  const KindDefaults& d = kKindDefaults.at(static_cast<size_t>(kind));
+  Monster m;
+  m.kind = kind;
+  m.position = position;
+  m.die_after_attack = d.die_after_attack;
+  m.invincible = d.invincible;
+  m.behavior = d.behavior;
+  m.blockers = d.blockers;
+  m.color = d.color;
+  m.ap = RangedInt::make(0, {0, d.max_ap});
+  if (kind == MonsterKind::Npc) {
+    uint32_t bonus = rng.range_u32(0, 2);
+    m.companion_bonus = static_cast<CompanionBonus>(bonus);
+    m.color = kNpcColors.at(bonus);
+  }
+  return m;
+}
+
 void write_debug(std::string& out, MonsterKind kind) { out += kMonsterKindNames.at(static_cast<size_t>(kind)); }
 
 void write_debug(std::string& out, Behavior behavior) { out += kBehaviorNames.at(static_cast<size_t>(behavior)); }

@@ -45,7 +45,14 @@ struct World {
   static World make(uint32_t seed, int32_t dimension);
 
   // Per axis, the largest multiple of chunk_size not greater than the coordinate.
-  Point chunk_origin(Point pos) const;
+  Point chunk_origin(Point pos) const {
+    // The game's chunk size is a power of two: then the floor division is a mask,
+    // which keeps the lookup that path finding and every turn make cheap.
+    if (chunk_size > 0 && (chunk_size & (chunk_size - 1)) == 0) [[likely]] {
+      return {pos.x & -chunk_size, pos.y & -chunk_size};
+    }
+    return chunk_origin_by_division(pos);
+  }
   // Strictly inside the square on both axes.
   bool within_bounds(Point pos) const;
 
@@ -76,6 +83,10 @@ struct World {
   void remove_monster(Point pos);
 
   friend bool operator==(const World&, const World&) = default;
+
+ private:
+  Point chunk_origin_by_division(Point pos) const;
+  [[gnu::noinline]] void make_chunk(ChunkPosition key);
 };
 
 }  // namespace tarnwick
