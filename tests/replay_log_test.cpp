@@ -1,0 +1,163 @@
+#include "replay_log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "log_capture.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+// A fresh folder per test, removed afterwards.
+class ReplayLogFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / fmt::format("tarnwick-{}-{}-{}", info->test_suite_name(), info->name(), ::getpid());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path path(std::string_view name) const { return dir_ / name; }
+
+  static std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static ReplayLog open(const fs::path& file) {
+    auto opened = ReplayLog::open(file);
+    EXPECT_TRUE(std::holds_alternative<ReplayLog>(opened)) << std::get<ReplayLogError>(opened).message();
+    return std::get<ReplayLog>(std::move(opened));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ReplayLogFiles, SeedLineIsPlainDecimalWithALineFeed) {
+  struct Case {
+    uint32_t seed;
+    std::string_view bytes;
+  };
+  for (const Case& c : {Case{0, "0\n"}, Case{7, "7\n"}, Case{1000, "1000\n"}, Case{4294967295u, "4294967295\n"}}) {
+    fs::path file = path(fmt::format("seed-{}.log", c.seed));
+    {
+      ReplayLog log = open(file);
+      log.write_seed(c.seed);
+      // Unbuffered: the line is in the file before the log is closed.
+      EXPECT_EQ(contents(file), c.bytes);
+    }
+    EXPECT_EQ(contents(file), c.bytes);
+  }
+}
+
+TEST_F(ReplayLogFiles, OpeningEmptiesAnOlderFileAndLogsThePath) {
+  fs::path file = path("old.log");
+  std::ofstream(file, std::ios::binary) << "123\n\"N\"\n\"UseFood\"\n";
+  test_support::LogCapture logs;
+  ReplayLog log = open(file);
+  EXPECT_FALSE(log.discards());
+  EXPECT_EQ(contents(file), "");
+  log.write_seed(42);
+  EXPECT_EQ(contents(file), "42\n");
+  EXPECT_THAT(logs.records(), ElementsAre(fmt::format("info tarnwick::state: Recording the gameplay to '{}'", file.string())));
+}
+
+TEST_F(ReplayLogFiles, WithoutAPathNothingIsWritten) {
+  test_support::LogCapture logs;
+  auto opened = ReplayLog::open(std::nullopt);
+  ASSERT_TRUE(std::holds_alternative<ReplayLog>(opened));
+  ReplayLog& log = std::get<ReplayLog>(opened);
+  EXPECT_TRUE(log.discards());
+  log.write_seed(5);
+  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_TRUE(logs.records().empty());
+}
+
+TEST_F(ReplayLogFiles, AFileThatCannotBeCreatedIsAnErrorWithTheSystemsReason) {
+  struct Case {
+    fs::path file;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {path("missing") / "replay.log", "No such file or directory"},
+      {dir_, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    auto opened = ReplayLog::open(c.file);
+    ASSERT_TRUE(std::holds_alternative<ReplayLogError>(opened)) << c.file;
+    EXPECT_EQ(std::get<ReplayLogError>(opened).message(),
+              fmt::format("Failed to create the replay file at '{}'.\nReason: '{}'.", c.file.string(), c.reason));
+  }
+}
+
+// A sink that takes a few bytes per call, then fails; it records every call.
+class FlakySink final : public ByteSink {
+ public:
+  FlakySink(std::string& taken, int& calls, size_t capacity) : taken_(taken), calls_(calls), capacity_(capacity) {}
+
+  WriteResult write(std::string_view bytes) override {
+    ++calls_;
+    if (taken_.size() >= capacity_) return {0, std::make_error_code(std::errc::no_space_on_device)};
+    size_t n = std::min({bytes.size(), size_t{3}, capacity_ - taken_.size()});
+    taken_.append(bytes.substr(0, n));
+    return {n, {}};
+  }
+  std::error_code flush() override { return {}; }
+
+ private:
+  std::string& taken_;
+  int& calls_;
+  size_t capacity_;
+};
+
+TEST(ReplayLogSinks, ShortWritesAreContinuedUntilTheLineIsComplete) {
+  std::string taken;
+  int calls = 0;
+  ReplayLog log(std::make_unique<FlakySink>(taken, calls, 1000));
+  log.write_seed(1234567890);
+  EXPECT_EQ(taken, "1234567890\n");
+  EXPECT_EQ(calls, 4);
+}
+
+TEST(ReplayLogSinks, AFailedWriteIsLoggedOnceAndTheRestIsDiscarded) {
+  std::string taken;
+  int calls = 0;
+  test_support::LogCapture logs;
+  ReplayLog log(std::make_unique<FlakySink>(taken, calls, 4));
+  log.write_seed(123456);
+  EXPECT_TRUE(log.discards());
+  int calls_at_failure = calls;
+  log.write_seed(1);
+  log.write_seed(2);
+  EXPECT_EQ(calls, calls_at_failure);
+  EXPECT_EQ(taken, "1234");
+  EXPECT_THAT(logs.records(), ElementsAre("error tarnwick::state: Could not write to the replay log, it stops "
+                                          "recording here: No space left on device"));
+}
+
+TEST(ReplayLogSinks, AFullDiskStopsTheRecordingWithoutAStop) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  test_support::LogCapture logs;
+  auto opened = ReplayLog::open("/dev/full");
+  ASSERT_TRUE(std::holds_alternative<ReplayLog>(opened));
+  ReplayLog& log = std::get<ReplayLog>(opened);
+  log.write_seed(99);
+  log.write_seed(100);
+  EXPECT_TRUE(log.discards());
+  EXPECT_THAT(logs.records(), ElementsAre("info tarnwick::state: Recording the gameplay to '/dev/full'",
+                                          "error tarnwick::state: Could not write to the replay log, it stops "
+                                          "recording here: No space left on device"));
+}
+
+}  // namespace
+}  // namespace tarnwick
