@@ -71,6 +71,8 @@ std::variant<ReplayLog, ReplayLogError> ReplayLog::open(const std::optional<std:
 
 void ReplayLog::write_seed(uint32_t seed) { write_line(fmt::to_string(seed)); }
 
+void ReplayLog::write_command(Command command) { write_line(nlohmann::json(debug_text(command)).dump()); }
+
 bool ReplayLog::discards() const { return dynamic_cast<const DiscardSink*>(sink_.get()) != nullptr; }
 
 void ReplayLog::write_line(std::string line) {

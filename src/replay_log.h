@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include "command.h"
+
 namespace tarnwick {
 
 // Where bytes go: a file or nowhere.
@@ -87,6 +89,8 @@ class ReplayLog {
 
   // The seed in decimal on a line of its own.
   void write_seed(uint32_t seed);
+  // The command's name as a JSON string on a line of its own.
+  void write_command(Command command);
 
   // Everything written from now on goes nowhere.
   bool discards() const;

@@ -15,7 +15,13 @@
 
 namespace tarnwick {
 
-inline void write_debug(std::string& out, bool value) { out += value ? "true" : "false"; }
+// Exactly bool: a plain overload would also take every pointer, and fmt would then
+// find two formatters for "const char*".
+template <typename T>
+  requires std::is_same_v<T, bool>
+void write_debug(std::string& out, T value) {
+  out += value ? "true" : "false";
+}
 
 template <typename T>
   requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)

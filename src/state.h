@@ -1,0 +1,168 @@
+#pragma once
+// Everything of one game, and the making of a new one.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "command.h"
+#include "input.h"
+#include "monster.h"
+#include "player.h"
+#include "point.h"
+#include "replay_log.h"
+#include "rng.h"
+#include "screen_fade.h"
+#include "stats.h"
+#include "timer.h"
+#include "window_stack.h"
+#include "world.h"
+
+namespace tarnwick {
+
+class AreaAnimation;
+
+enum class Outcome : uint32_t {
+  NotWon = 0,
+  Won = 1,
+};
+inline constexpr uint32_t kOutcomeCount = 2;
+
+void write_debug(std::string& out, Outcome outcome);
+
+// One living monster as a replayed turn expects it.
+struct VerificationMonster {
+  Point position;
+  Point chunk_position;
+  MonsterKind kind = MonsterKind::Anxiety;
+
+  friend constexpr bool operator==(const VerificationMonster&, const VerificationMonster&) = default;
+};
+
+// What a replayed turn must end with.
+struct Verification {
+  int32_t turn = 0;
+  uint64_t chunk_count = 0;
+  Point player_pos;
+  std::vector<VerificationMonster> monsters;
+
+  friend bool operator==(const Verification&, const Verification&) = default;
+};
+
+struct State {
+  // The saved fields, in the order of the save file.
+  Player player;
+  Point world_size;
+  int32_t chunk_size = 32;
+  World world;
+  Point map_size;
+  int32_t panel_width = 0;
+  Point display_size;
+  Point view_position;  // the world position at the centre of the map view
+  uint32_t seed = 0;
+  Isaac32 rng;
+  Keys keys;
+  Mouse mouse;
+  std::deque<Command> commands;  // the next one at the front
+  Outcome outcome = Outcome::NotWon;
+  int32_t turn = 0;  // finished turns
+  bool cheating = false;
+  bool replay = false;
+  bool replay_full_speed = false;
+  bool exit_after = false;
+  Duration clock;  // the sum of all frame times
+  Duration replay_step;
+  Timer pan_timer;
+  bool paused = false;
+  Point pan_from;
+  Point pan_to;
+  std::optional<ScreenFade> screen_fade;
+  Point pan_offset_px;
+  bool game_over = false;
+  std::optional<MonsterId> victory_npc;
+  Windows windows;
+  bool show_controls = true;
+  HelpPage help_page = HelpPage::Intro;
+  bool endgame_after_fade = false;
+  bool reveal_map = false;
+
+  // Kept only in memory; a loaded game has them as a default State does.
+  std::unique_ptr<AreaAnimation> explosion;
+  std::deque<Verification> verifications;  // oldest first
+  ReplayLog replay_log;                     // discards everything by default
+  Stats stats;
+
+  // An empty game: no player values, no chunks, no windows. `new_game` makes real ones.
+  State();
+  ~State();
+  State(State&&) noexcept;
+  State& operator=(State&&) noexcept;
+
+  static constexpr size_t kSavedFieldCount = 34;
+
+  // The saved fields as references, in file order.
+  auto saved_fields();
+  auto saved_fields() const;
+
+ private:
+  template <typename Self>
+  static auto tie_saved(Self& s);
+};
+
+template <typename Self>
+auto State::tie_saved(Self& s) {
+  return std::tie(s.player, s.world_size, s.chunk_size, s.world, s.map_size, s.panel_width, s.display_size,
+                  s.view_position, s.seed, s.rng, s.keys, s.mouse, s.commands, s.outcome, s.turn, s.cheating,
+                  s.replay, s.replay_full_speed, s.exit_after, s.clock, s.replay_step, s.pan_timer, s.paused,
+                  s.pan_from, s.pan_to, s.screen_fade, s.pan_offset_px, s.game_over, s.victory_npc, s.windows,
+                  s.show_controls, s.help_page, s.endgame_after_fade, s.reveal_map);
+}
+inline auto State::saved_fields() { return tie_saved(*this); }
+inline auto State::saved_fields() const { return tie_saved(*this); }
+
+// What `update` tells the back end: go on, stop, or carry on with a new game.
+class RunningState {
+ public:
+  enum class Kind : uint32_t {
+    Running = 0,
+    Stopped = 1,
+    NewGame = 2,
+  };
+
+  static RunningState running() { return RunningState(Kind::Running, nullptr); }
+  static RunningState stopped() { return RunningState(Kind::Stopped, nullptr); }
+  static RunningState new_game(std::unique_ptr<State> state);
+
+  Kind kind() const { return kind_; }
+  bool is(Kind kind) const { return kind_ == kind; }
+  // The new game of a NewGame result; the back end takes it over.
+  std::unique_ptr<State> take_state();
+
+ private:
+  RunningState(Kind kind, std::unique_ptr<State> state) : kind_(kind), state_(std::move(state)) {}
+
+  Kind kind_;
+  std::unique_ptr<State> state_;
+};
+
+// A new game with a seed drawn from the thread's random device. It fails only when
+// the replay file cannot be created; the program then stops before any window opens.
+std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size, int32_t panel_width,
+                                              Point display_size, bool exit_after,
+                                              const std::optional<std::filesystem::path>& replay_file,
+                                              bool invincible);
+
+// A new game that records nothing (started from a menu).
+State new_game(Point world_size, int32_t map_size, int32_t panel_width, Point display_size, bool exit_after,
+               bool invincible);
+
+// A new game from a given seed, recording into the given log: the same seed always
+// gives the same game.
+State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int32_t panel_width,
+                         Point display_size, bool exit_after, ReplayLog replay_log, bool invincible);
+
+}  // namespace tarnwick
