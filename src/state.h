@@ -2,11 +2,9 @@
 // Everything of one game, and the making of a new one.
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <tuple>
-#include <variant>
 #include <vector>
 
 #include "command.h"
@@ -148,21 +146,5 @@ class RunningState {
   Kind kind_;
   std::unique_ptr<State> state_;
 };
-
-// A new game with a seed drawn from the thread's random device. It fails only when
-// the replay file cannot be created; the program then stops before any window opens.
-std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size, int32_t panel_width,
-                                              Point display_size, bool exit_after,
-                                              const std::optional<std::filesystem::path>& replay_file,
-                                              bool invincible);
-
-// A new game that records nothing (started from a menu).
-State new_game(Point world_size, int32_t map_size, int32_t panel_width, Point display_size, bool exit_after,
-               bool invincible);
-
-// A new game from a given seed, recording into the given log: the same seed always
-// gives the same game.
-State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int32_t panel_width,
-                         Point display_size, bool exit_after, ReplayLog replay_log, bool invincible);
 
 }  // namespace tarnwick

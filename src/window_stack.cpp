@@ -28,7 +28,7 @@ void write_debug(std::string& out, const Window& window) {
 }
 
 const Window& Windows::top() const {
-  TW_ASSERT(!stack.empty(), "!self.stack.is_empty()");
+  TW_ASSERT(!stack.empty(), "!stack.empty()");
   return stack.back();
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The making of a new game: a seed, the replay log, the world and a safe start area.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+#include "point.h"
+#include "replay_log.h"
+#include "state.h"
+
+namespace tarnwick {
+
+// A new game with a seed drawn from the thread's random device. It fails only when
+// the replay file cannot be created; the program then stops before any window opens.
+std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size, int32_t panel_width,
+                                              Point display_size, bool exit_after,
+                                              const std::optional<std::filesystem::path>& replay_file,
+                                              bool invincible);
+
+// A new game that records nothing (started from a menu).
+State new_game(Point world_size, int32_t map_size, int32_t panel_width, Point display_size, bool exit_after,
+               bool invincible);
+
+// A new game from a given seed, recording into the given log: the same seed always
+// gives the same game.
+State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int32_t panel_width,
+                         Point display_size, bool exit_after, ReplayLog replay_log, bool invincible);
+
+}  // namespace tarnwick
