@@ -55,15 +55,6 @@ TEST(WindowsDeathTest, AnEmptyStackHasNoTop) {
   EXPECT_DEATH(Window::of_kind(Window::Kind::Message), "assertion failed: kind != Window::Message");
 }
 
-// A blast that only counts how often it is asked.
-class CountingAnimation final : public AreaAnimation {
- public:
-  void update(Duration) override { ++updates; }
-  bool finished() const override { return false; }
-  std::unique_ptr<AreaTiles> tiles() const override { return nullptr; }
-  int updates = 0;
-};
-
 TEST(StateTest, AFreshStateHoldsNothingThatOnlyLivesInMemory) {
   State state;
   EXPECT_EQ(state.explosion, nullptr);
@@ -89,12 +80,13 @@ TEST(StateTest, SavedFieldsAreTheThirtyFourInFileOrder) {
 
 TEST(StateTest, MovingKeepsTheRunningBlast) {
   State state;
-  state.explosion = std::make_unique<CountingAnimation>();
+  state.explosion =
+      std::make_unique<SquareExplosion>(Point{4, 5}, 1, 2, 2, Duration::from_millis(200), kExplosionColor);
   state.turn = 7;
   State moved = std::move(state);
   ASSERT_NE(moved.explosion, nullptr);
-  moved.explosion->update(Duration::from_millis(16));
-  EXPECT_EQ(static_cast<CountingAnimation&>(*moved.explosion).updates, 1);
+  moved.explosion->update(Duration::from_millis(200));
+  EXPECT_TRUE(moved.explosion->finished());
   EXPECT_EQ(moved.turn, 7);
 }
 
