@@ -15,8 +15,8 @@
 
 namespace tarnwick {
 
-// Exactly bool: a plain overload would also take every pointer, and fmt would then
-// find two formatters for "const char*".
+// Exactly bool: a plain overload would also take every pointer and wide integer,
+// and fmt would then find two formatters for them.
 template <typename T>
   requires std::is_same_v<T, bool>
 void write_debug(std::string& out, T value) {

@@ -469,7 +469,7 @@ struct Codec<std::variant<Ts...>> {
   template <size_t... I>
   static bool decode_alternative(ByteReader& r, Var& v, uint32_t index, std::index_sequence<I...>) {
     bool ok = false;
-    ((index == I ? (ok = savegame::decode(r, v.template emplace<I>()), true) : false) || ...);
+    static_cast<void>(((index == I ? (ok = savegame::decode(r, v.template emplace<I>()), true) : false) || ...));
     return ok;
   }
 };
