@@ -216,6 +216,13 @@ class ByteReader {
 template <typename T>
 struct Codec;
 
+// The value that a decode starts from and overwrites; a type without a default
+// value names one by specialising this.
+template <typename T>
+struct Blank {
+  static T make() { return T{}; }
+};
+
 template <typename T, typename Sink>
 void encode(Sink& sink, const T& value) {
   Codec<T>::encode(sink, value);
@@ -245,7 +252,7 @@ std::vector<uint8_t> encode_to_bytes(const T& value) {
 
 template <typename T>
 Decoded<T> read_value(ByteReader& r) {
-  T value{};
+  T value = Blank<T>::make();
   if (!decode(r, value)) return *r.error();
   return value;
 }
@@ -255,7 +262,7 @@ Decoded<T> read_value(ByteReader& r) {
 template <typename T>
 uint64_t min_encoded_size() {
   static const uint64_t size = [] {
-    const T smallest{};
+    const T smallest = Blank<T>::make();
     return std::max<uint64_t>(1, encoded_size(smallest));
   }();
   return size;
@@ -379,7 +386,7 @@ struct SequenceCodec {
     v.clear();
     if constexpr (requires { v.reserve(size_t{}); }) v.reserve(reserve_hint<T>(r, count));
     for (uint64_t i = 0; i < count; ++i) {
-      if (!savegame::decode(r, v.emplace_back())) return false;
+      if (!savegame::decode(r, v.emplace_back(Blank<T>::make()))) return false;
     }
     return true;
   }
@@ -426,7 +433,7 @@ struct Codec<absl::flat_hash_map<K, V, H, Eq, A>> {
     m.clear();
     m.reserve(reserve_hint<std::pair<K, V>>(r, count));
     for (uint64_t i = 0; i < count; ++i) {
-      K key{};
+      K key = Blank<K>::make();
       if (!savegame::decode(r, key)) return false;
       // Decoding into the slot overwrites every field, so a repeated key ends
       // with the later value, and a large value is never moved.
@@ -469,7 +476,12 @@ struct Codec<std::variant<Ts...>> {
   template <size_t... I>
   static bool decode_alternative(ByteReader& r, Var& v, uint32_t index, std::index_sequence<I...>) {
     bool ok = false;
-    static_cast<void>(((index == I ? (ok = savegame::decode(r, v.template emplace<I>()), true) : false) || ...));
+    const auto try_one = [&]<size_t K>(std::integral_constant<size_t, K>) {
+      if (index != K) return false;
+      ok = savegame::decode(r, v.template emplace<K>());
+      return true;
+    };
+    (try_one(std::integral_constant<size_t, I>{}) || ...);
     return ok;
   }
 };

@@ -1,11 +1,16 @@
 #pragma once
-// Bytes written the way the tests state them: "01 00 00 00, 0f 00 00 00".
+// Bytes written the way the tests state them ("01 00 00 00, 0f 00 00 00"), and
+// valid encodings with one byte damaged.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "savegame/encoding.h"
 
 namespace tarnwick::savegame::testing {
 
@@ -36,6 +41,26 @@ inline std::string to_hex(const std::vector<uint8_t>& bytes) {
     out += fmt::format("{:02x}", bytes[i]);
   }
   return out;
+}
+
+// Decodes the encoding of value with the byte at offset changed, giving the
+// error of the decode, or none when it succeeds.
+struct PatchCase {
+  std::string name;
+  std::function<std::optional<DecodeError>()> decode;
+  std::optional<DecodeError> expected;
+};
+
+template <typename T>
+std::function<std::optional<DecodeError>()> patched(const T& value, size_t offset, uint8_t byte) {
+  return [value, offset, byte]() -> std::optional<DecodeError> {
+    auto bytes = encode_to_bytes(value);
+    bytes.at(offset) = byte;
+    ByteReader r(bytes);
+    auto d = read_value<T>(r);
+    if (d) return std::nullopt;
+    return d.error();
+  };
 }
 
 }  // namespace tarnwick::savegame::testing

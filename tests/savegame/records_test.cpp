@@ -176,20 +176,8 @@ TEST(RecordsTest, ReadingReducesRangedValues) {
 
 // A valid encoding with one byte changed, and the error it must give.
 TEST(RecordsTest, DecodeErrors) {
-  struct Case {
-    std::string name;
-    std::function<std::optional<DecodeError>()> decode;
-    std::optional<DecodeError> expected;
-  };
-  auto patched = []<typename T>(const T& value, size_t offset, uint8_t byte) {
-    return [value, offset, byte]() -> std::optional<DecodeError> {
-      auto bytes = encode_to_bytes(value);
-      bytes.at(offset) = byte;
-      auto d = decode_bytes<T>(bytes);
-      if (d) return std::nullopt;
-      return d.error();
-    };
-  };
+  using Case = testing::PatchCase;
+  using testing::patched;
   auto index = [](uint32_t i, uint32_t n) { return DecodeError::bad_variant_index(i, n); };
   Monster m = idle_monster();
   m.companion_bonus = CompanionBonus::Victory;

@@ -1,0 +1,124 @@
+#include "savegame/savegame.h"
+
+namespace tarnwick::savegame {
+
+bool Codec<Window>::decode(ByteReader& r, Window& w) {
+  Window::Kind kind{};
+  if (!savegame::decode(r, kind)) return false;
+  if (kind != Window::Kind::Message) {
+    w = Window::of_kind(kind);
+    return true;
+  }
+  std::string text;
+  if (!savegame::decode(r, text)) return false;
+  w = Window::message(std::move(text));
+  return true;
+}
+
+Decoded<KeyCode> key_code_from_index(uint32_t index) {
+  if (index >= kKeyCodeCount) return DecodeError::bad_variant_index(index, kKeyCodeCount);
+  return static_cast<KeyCode>(index);
+}
+
+std::vector<uint8_t> serialize_state(const State& state) { return encode_to_bytes(state); }
+
+void write_state_le(ByteWriter& writer, const State& state) { encode(writer, state); }
+
+Decoded<State> read_state_le(ByteReader& reader) {
+  State state;
+  if (!decode(reader, state)) return *reader.error();
+  return state;
+}
+
+namespace {
+
+// The only geometry the game is built for; a file with other sizes is refused
+// rather than trusted.
+constexpr int32_t kWorldSide = 1'073'741'824;
+constexpr int32_t kChunkSize = 32;
+
+// A value outside its own bounds breaks the clamping of every later change.
+bool ranged_ok(const RangedInt& r) { return r.min <= r.max && r.min <= r.value && r.value <= r.max; }
+
+std::optional<std::string> player_fault(const Player& p, int64_t half) {
+  if (!ranged_ok(p.mind.value)) return fmt::format("the mind {:?} lies outside its range", p.mind.value);
+  const std::pair<const char*, const RangedInt*> ranged[] = {
+      {"will", &p.will}, {"panic", &p.panic}, {"stun", &p.stun}, {"anxiety counter", &p.anxiety_counter}};
+  for (const auto& [name, r] : ranged) {
+    if (!ranged_ok(*r)) return fmt::format("the player's {} {:?} lies outside its range", name, *r);
+  }
+  if (p.perpetrator && !ranged_ok(p.perpetrator->ap)) return std::string("the perpetrator's action points are broken");
+  if (p.pos.x <= -half || p.pos.x >= half || p.pos.y <= -half || p.pos.y >= half) {
+    return fmt::format("the player stands outside the world at {:?}", p.pos);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> chunk_fault(const ChunkPosition& key, const Chunk& chunk, int64_t half) {
+  const Point origin = chunk.position.position;
+  if (!(key == chunk.position)) return fmt::format("the chunk at {:?} is kept under {:?}", origin, key.position);
+  if (origin.x % kChunkSize != 0 || origin.y % kChunkSize != 0 || origin.x < -half ||
+      int64_t{origin.x} + kChunkSize > half || origin.y < -half || int64_t{origin.y} + kChunkSize > half) {
+    return fmt::format("the chunk at {:?} is not a chunk of the world", origin);
+  }
+  const Level& level = chunk.level;
+  if (level.dimensions != Point{kChunkSize, kChunkSize} || level.cells.size() != size_t{kChunkSize * kChunkSize}) {
+    return fmt::format("the chunk at {:?} has {} cells for dimensions {:?}", origin, level.cells.size(),
+                       level.dimensions);
+  }
+  const auto& monsters = chunk.monsters;
+  for (const auto& [local, index] : level.monster_map) {
+    const Point p = local.pos;
+    if (p.x < 0 || p.x >= kChunkSize || p.y < 0 || p.y >= kChunkSize || index >= monsters.size() ||
+        monsters[index].dead || monsters[index].position != origin + p) {
+      return fmt::format("the chunk at {:?} maps {:?} to no living monster there", origin, p);
+    }
+  }
+  // The other way round: the turn walks the living monsters of the vectors and
+  // finds each again through the map, so each must be there under its own cell.
+  for (size_t i = 0; i < monsters.size(); ++i) {
+    const Monster& m = monsters[i];
+    if (!ranged_ok(m.ap)) return fmt::format("a monster of the chunk at {:?} has broken action points", origin);
+    if (m.dead) continue;
+    const int64_t lx = int64_t{m.position.x} - origin.x;
+    const int64_t ly = int64_t{m.position.y} - origin.y;
+    const bool inside = lx >= 0 && lx < kChunkSize && ly >= 0 && ly < kChunkSize;
+    auto it = inside ? level.monster_map.find(LevelPosition{m.position - origin}) : level.monster_map.end();
+    if (it == level.monster_map.end() || it->second != i) {
+      return fmt::format("the living monster at {:?} is missing from the map of the chunk at {:?}", m.position,
+                         origin);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> find_load_fault(const State& s) {
+  if (s.windows.stack.empty()) return std::string("the window stack is empty");
+  if (s.chunk_size != kChunkSize || s.world.chunk_size != kChunkSize) {
+    return fmt::format("chunk size {} (world {}) instead of {}", s.chunk_size, s.world.chunk_size, kChunkSize);
+  }
+  if (s.world_size != Point{kWorldSide, kWorldSide} || s.world.half_dimension != kWorldSide / 2) {
+    return fmt::format("world size {:?} (half {}) instead of {}", s.world_size, s.world.half_dimension, kWorldSide);
+  }
+  if (s.map_size.x != s.map_size.y || int64_t{s.display_size.x} != int64_t{s.map_size.x} + s.panel_width ||
+      s.display_size.y != s.map_size.y) {
+    return fmt::format("display {:?} is not the map {:?} and the panel {}", s.display_size, s.map_size,
+                       s.panel_width);
+  }
+  const int64_t half = s.world.half_dimension;
+  if (auto fault = player_fault(s.player, half)) return fault;
+  for (const auto& [key, chunk] : s.world.chunks) {
+    if (auto fault = chunk_fault(key, chunk, half)) return fault;
+  }
+  if (s.victory_npc) {
+    const auto it = s.world.chunks.find(s.victory_npc->chunk_position);
+    if (it == s.world.chunks.end() || s.victory_npc->monster_index >= it->second.monsters.size()) {
+      return fmt::format("the Victory NPC {:?} names no monster", *s.victory_npc);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarnwick::savegame
