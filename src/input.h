@@ -51,6 +51,10 @@ void write_debug(std::string& out, const Key& key);
 struct Keys {
   std::deque<Key> queue;
 
+  // Takes out the first queued key with that code, whatever its modifiers; the
+  // others keep their order. Tells whether there was one.
+  bool matches_code(KeyCode code);
+
   friend bool operator==(const Keys&, const Keys&) = default;
 };
 

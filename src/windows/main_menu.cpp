@@ -1,5 +1,6 @@
 #include "windows/main_menu.h"
 
+#include "state.h"
 #include "windows/style.h"
 
 namespace tarnwick {
@@ -69,6 +70,10 @@ MenuLayout main_menu_layout(Point display_size, bool game_over, Point mouse_tile
   // The flow is not clipped at its last row; the footer runs on below it.
   layout.flow_rect = {{x0, 0}, {x0 + kFlowWidth - 1, 14}};
   return layout;
+}
+
+MenuLayout main_menu_layout(const State& state, const TextMetrics& metrics) {
+  return main_menu_layout(state.display_size, state.game_over, state.mouse.tile_pos, metrics);
 }
 
 void draw_main_menu(const MenuLayout& layout, const TextMetrics& metrics, Display& display) {

@@ -10,6 +10,8 @@
 
 namespace tarnwick {
 
+struct State;
+
 enum class MenuItem : uint8_t { Resume = 0, NewGame = 1, Help = 2, Fullscreen = 3, SaveAndQuit = 4, Load = 5, Quit = 6 };
 
 struct MenuLayout {
@@ -30,6 +32,8 @@ struct MenuLayout {
 
 // The menu of a game that is running (Resume ... Save and Quit) or over (New Game ... Quit).
 MenuLayout main_menu_layout(Point display_size, bool game_over, Point mouse_tile, const TextMetrics& metrics);
+// The menu of the game, with the State's own display size and mouse.
+MenuLayout main_menu_layout(const State& state, const TextMetrics& metrics);
 
 // Frame, inner area, the highlight under the entry, then the texts.
 void draw_main_menu(const MenuLayout& layout, const TextMetrics& metrics, Display& display);

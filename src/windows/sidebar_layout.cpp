@@ -1,5 +1,7 @@
 #include "windows/sidebar_layout.h"
 
+#include "state.h"
+
 namespace tarnwick {
 
 namespace {
@@ -53,6 +55,11 @@ SidebarLayout sidebar_layout(int32_t map_x, int32_t panel_width, Point display_s
   hit(metrics.text_rect_of_draw(layout.menu_button), SidebarAction::MainMenu);
   hit(metrics.text_rect_of_draw(layout.help_button), SidebarAction::Help);
   return layout;
+}
+
+SidebarLayout sidebar_layout(const State& state, const TextMetrics& metrics) {
+  return sidebar_layout(state.map_size.x, state.panel_width, state.display_size, state.player.inventory,
+                        state.mouse.tile_pos, metrics);
 }
 
 }  // namespace tarnwick

@@ -11,6 +11,8 @@
 
 namespace tarnwick {
 
+struct State;
+
 enum class SidebarAction : uint8_t {
   MainMenu = 0,
   Help = 1,
@@ -46,5 +48,7 @@ struct SidebarLayout {
 // map_x is the map view's width: the panel starts in that column.
 SidebarLayout sidebar_layout(int32_t map_x, int32_t panel_width, Point display_size, std::span<const Item> inventory,
                              Point mouse_tile, const TextMetrics& metrics);
+// The panel of the running game, under the State's own mouse.
+SidebarLayout sidebar_layout(const State& state, const TextMetrics& metrics);
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "windows/main_menu.h"
 #include "windows/message.h"
 #include "windows/sidebar_layout.h"
+#include "state.h"
 #include "windows/style.h"
 
 namespace tarnwick {
@@ -202,6 +203,25 @@ TEST(SidebarLayoutTest, CountsAndPositions) {
 TEST(SidebarLayoutDeathTest, NegativePanelWidthStops) {
   const std::vector<Item> carried = {Item{}};
   EXPECT_DEATH(sidebar_layout(30, -1, kDisplaySize, carried, {0, 0}, Metrics{}), "assertion failed: size >= \\(0, 0\\)");
+}
+
+// The State's own display size, map size, panel width, inventory and mouse decide.
+TEST(LayoutOfStateTest, ReadsTheStatesFields) {
+  State state;
+  state.display_size = kDisplaySize;
+  state.map_size = {30, 30};
+  state.panel_width = 17;
+  state.mouse.tile_pos = {12, 8};
+  const Metrics metrics;
+  EXPECT_EQ(main_menu_layout(state, metrics).under_mouse, MenuItem::NewGame);
+  state.game_over = true;
+  EXPECT_EQ(main_menu_layout(state, metrics).under_mouse, MenuItem::Load);
+
+  state.player.inventory = {Item{ItemKind::DiagonalDose, Modifier::Intoxication{50, 2}, 3}};
+  state.mouse.tile_pos = {40, 6};
+  EXPECT_EQ(sidebar_layout(state, metrics).under_mouse, SidebarAction::UseDiagonalDose);
+  state.panel_width = 10;
+  EXPECT_EQ(sidebar_layout(state, metrics).under_mouse, std::nullopt);
 }
 
 }  // namespace
