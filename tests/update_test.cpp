@@ -1,0 +1,421 @@
+// Whole frames through `update` with a real Display: the window stack's input,
+// the actions it asks for, save and load on disk, the fade and the drawing.
+#include "update.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "new_game.h"
+#include "windows/style.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = Window::Kind;
+
+constexpr Point kWorldSize{1'073'741'824, 1'073'741'824};
+
+State fresh_game() { return new_game(kWorldSize, 30, 17, {47, 30}, false, false); }
+
+Key key(KeyCode code) { return Key::plain(code); }
+
+Mouse left_click(Point tile) {
+  Mouse m;
+  m.tile_pos = tile;
+  m.left_clicked = true;
+  return m;
+}
+
+Mouse right_click() {
+  Mouse m;
+  m.right_clicked = true;
+  return m;
+}
+
+std::vector<Kind> kinds(const State& state) {
+  std::vector<Kind> out;
+  for (const Window& w : state.windows.stack) out.push_back(w.kind());
+  return out;
+}
+
+std::vector<uint8_t> file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Each test runs in a working folder of its own, where the save file goes.
+class UpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = fs::current_path();
+    std::string dir = (fs::temp_directory_path() / "tarnwick-update-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    dir_ = dir;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  RunningState frame(std::vector<Key> keys = {}, Mouse mouse = {}) {
+    return update(state, Duration::from_millis(16), {47, 30}, 60, keys, mouse, settings, metrics, display);
+  }
+
+  // The running game with its main menu open, as Esc in the game leaves it.
+  void open_menu() { state.windows.push(Window::main_menu()); }
+
+  // A fresh game with these windows over it, full screen off.
+  void start_over(std::initializer_list<Window> on_top) {
+    state = fresh_game();
+    for (const Window& w : on_top) state.windows.push(w);
+    settings = {};
+  }
+
+  bool display_has(const Drawcall& call) const {
+    return std::find(display.drawcalls().begin(), display.drawcalls().end(), call) != display.drawcalls().end();
+  }
+
+  static Drawcall tile_fill(const Rectangle& tiles, Color color) {
+    return drawcall::Fill{{color, 255},
+                          {{tiles.top_left.x * 21, tiles.top_left.y * 21},
+                           {tiles.bottom_right.x * 21 + 20, tiles.bottom_right.y * 21 + 20}}};
+  }
+
+  State state = fresh_game();
+  Settings settings;
+  Metrics metrics;
+  Display display{{47, 30}, {15, 15}};
+  fs::path dir_;
+  fs::path old_cwd_;
+};
+
+TEST_F(UpdateTest, MainMenuKeys) {
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    Mouse mouse;
+    RunningState::Kind result;
+    std::vector<Kind> stack;
+    bool fullscreen;
+  };
+  const std::vector<Kind> menu = {Kind::Game, Kind::MainMenu};
+  const std::vector<Kind> game = {Kind::Game};
+  const std::vector<Kind> help = {Kind::Game, Kind::MainMenu, Kind::Help};
+  const std::vector<Kind> message = {Kind::Game, Kind::MainMenu, Kind::Message};
+  using R = RunningState::Kind;
+  const Case cases[] = {
+      {"Esc", {key(KeyCode::Esc)}, {}, R::Running, game, false},
+      {"Ctrl+Esc", {{KeyCode::Esc, false, true, false}}, {}, R::Running, game, false},
+      {"R", {key(KeyCode::R)}, {}, R::Running, game, false},
+      {"right click", {}, right_click(), R::Running, game, false},
+      {"N", {key(KeyCode::N)}, {}, R::NewGame, menu, false},
+      {"N before Q", {key(KeyCode::Q), key(KeyCode::N)}, {}, R::NewGame, menu, false},
+      {"?", {key(KeyCode::QuestionMark)}, {}, R::Running, help, false},
+      {"H", {key(KeyCode::H)}, {}, R::Running, help, false},
+      {"F", {key(KeyCode::F)}, {}, R::Running, menu, true},
+      {"Q", {key(KeyCode::Q)}, {}, R::Stopped, menu, false},
+      {"L without a file", {key(KeyCode::L)}, {}, R::Running, message, false},
+      {"unused key", {key(KeyCode::Space)}, {}, R::Running, menu, false},
+      {"nothing", {}, {}, R::Running, menu, false},
+      {"Esc wins over right click and N", {key(KeyCode::N), key(KeyCode::Esc)}, right_click(), R::Running, game, false},
+      {"click beside the entries reads the keys", {key(KeyCode::Q)}, left_click({11, 6}), R::Stopped, menu, false},
+  };
+  for (const Case& c : cases) {
+    start_over({Window::main_menu()});
+    const RunningState result = frame(c.keys, c.mouse);
+    EXPECT_EQ(result.kind(), c.result) << c.name;
+    EXPECT_EQ(kinds(state), c.stack) << c.name;
+    EXPECT_EQ(settings.fullscreen, c.fullscreen) << c.name;
+    EXPECT_TRUE(state.keys.queue.empty()) << c.name;
+  }
+}
+
+TEST_F(UpdateTest, MainMenuClicksActBeforeAnyKey) {
+  struct Case {
+    Point tile;
+    RunningState::Kind result;
+    std::vector<Kind> stack;
+    bool fullscreen;
+  };
+  using R = RunningState::Kind;
+  const Case cases[] = {
+      {{12, 6}, R::Running, {Kind::Game}, false},
+      {{31, 8}, R::NewGame, {Kind::Game, Kind::MainMenu}, false},
+      {{20, 10}, R::Running, {Kind::Game, Kind::MainMenu, Kind::Message}, false},  // Load, no file
+      {{20, 12}, R::Running, {Kind::Game, Kind::MainMenu, Kind::Help}, false},
+      {{20, 14}, R::Running, {Kind::Game, Kind::MainMenu}, true},
+  };
+  for (const Case& c : cases) {
+    start_over({Window::main_menu()});
+    // Q is queued too: the click wins, and the Q is gone after the frame.
+    const RunningState result = frame({key(KeyCode::Q)}, left_click(c.tile));
+    EXPECT_EQ(result.kind(), c.result) << c.tile.y;
+    EXPECT_EQ(kinds(state), c.stack) << c.tile.y;
+    EXPECT_EQ(settings.fullscreen, c.fullscreen) << c.tile.y;
+    EXPECT_TRUE(state.keys.queue.empty());
+  }
+}
+
+TEST_F(UpdateTest, GameOverMenuHasQuitAndNoSave) {
+  state.game_over = true;
+  open_menu();
+  EXPECT_EQ(frame({key(KeyCode::S)}).kind(), RunningState::Kind::Running);
+  EXPECT_FALSE(fs::exists("SAVEDGAME.sav"));
+  EXPECT_EQ(frame({}, left_click({20, 14})).kind(), RunningState::Kind::Stopped);  // Quit
+}
+
+TEST_F(UpdateTest, NewGameCarriesAFreshStateAndLeavesTheCurrentOne) {
+  state.turn = 57;
+  open_menu();
+  const uint32_t seed = state.seed;
+  RunningState result = frame({key(KeyCode::N)});
+  ASSERT_EQ(result.kind(), RunningState::Kind::NewGame);
+  const std::unique_ptr<State> next = result.take_state();
+  EXPECT_EQ(kinds(*next), std::vector<Kind>{Kind::Game});
+  EXPECT_EQ(next->turn, 0);
+  EXPECT_EQ(next->display_size, (Point{47, 30}));
+  EXPECT_EQ(state.turn, 57);
+  EXPECT_EQ(state.seed, seed);
+  // The current game is still drawn in this frame: its menu is on screen.
+  EXPECT_TRUE(display_has(tile_fill({{0, 0}, {46, 29}}, style::kWindow)));
+}
+
+TEST_F(UpdateTest, AltEnterTogglesFullscreenWhateverElseIsHeld) {
+  struct Case {
+    std::vector<Key> keys;
+    bool fullscreen;
+  };
+  const Case cases[] = {
+      {{{KeyCode::Enter, true, false, false}}, true},
+      {{{KeyCode::Enter, true, true, false}}, true},
+      {{{KeyCode::Enter, true, false, true}}, true},
+      {{key(KeyCode::Enter)}, false},
+      {{{KeyCode::Enter, false, true, true}}, false},
+      {{key(KeyCode::Enter), {KeyCode::Enter, true, false, false}, {KeyCode::Enter, true, false, false}}, true},
+  };
+  for (const Case& c : cases) {
+    start_over({Window::main_menu()});
+    frame(c.keys);
+    EXPECT_EQ(settings.fullscreen, c.fullscreen);
+    // The menu did not take an Alt+Enter as anything else.
+    EXPECT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu}));
+  }
+}
+
+TEST_F(UpdateTest, HelpWindowPagesAndClosing) {
+  struct Case {
+    HelpPage from;
+    std::vector<Key> keys;
+    Mouse mouse;
+    HelpPage to;
+    bool open;
+  };
+  const Case cases[] = {
+      {HelpPage::Intro, {key(KeyCode::Right)}, {}, HelpPage::NumpadControls, true},
+      {HelpPage::Legend, {key(KeyCode::Right)}, {}, HelpPage::Legend, true},
+      {HelpPage::Intro, {key(KeyCode::Left)}, {}, HelpPage::Intro, true},
+      {HelpPage::HowToPlay, {key(KeyCode::Left)}, {}, HelpPage::ViKeys, true},
+      {HelpPage::HowToPlay, {key(KeyCode::Right), key(KeyCode::Esc)}, {}, HelpPage::HowToPlay, false},
+      {HelpPage::ViKeys, {key(KeyCode::Right)}, right_click(), HelpPage::ViKeys, false},
+      {HelpPage::ViKeys, {key(KeyCode::N)}, {}, HelpPage::ViKeys, true},
+      {HelpPage::ViKeys, {key(KeyCode::Right)}, left_click({20, 20}), HelpPage::HowToPlay, true},
+  };
+  for (const Case& c : cases) {
+    start_over({Window::help()});
+    state.help_page = c.from;
+    frame(c.keys, c.mouse);
+    EXPECT_EQ(state.help_page, c.to);
+    EXPECT_EQ(state.windows.top().is(Kind::Help), c.open);
+  }
+}
+
+TEST_F(UpdateTest, EndScreenInput) {
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    Mouse mouse;
+    RunningState::Kind result;
+    std::vector<Kind> stack;
+  };
+  using R = RunningState::Kind;
+  const std::vector<Kind> end = {Kind::Game, Kind::Endgame};
+  const Case cases[] = {
+      {"N", {key(KeyCode::N)}, {}, R::NewGame, end},
+      {"Esc", {key(KeyCode::Esc)}, {}, R::Running, {Kind::Game, Kind::Endgame, Kind::MainMenu}},
+      {"?", {key(KeyCode::QuestionMark)}, {}, R::Running, {Kind::Game, Kind::Endgame, Kind::Help}},
+      {"H", {key(KeyCode::H)}, {}, R::Running, {Kind::Game, Kind::Endgame, Kind::Help}},
+      {"any other key", {key(KeyCode::Space)}, {}, R::Running, {Kind::Game}},
+      {"right click", {}, right_click(), R::Running, {Kind::Game}},
+      {"nothing", {}, {}, R::Running, end},
+      {"new game button", {}, left_click({9, 24}), R::NewGame, end},
+      {"help button's extra column", {key(KeyCode::N)}, left_click({25, 24}), R::Running,
+       {Kind::Game, Kind::Endgame, Kind::Help}},
+      {"menu button", {}, left_click({34, 24}), R::Running, {Kind::Game, Kind::Endgame, Kind::MainMenu}},
+      {"left click beside the buttons waits", {key(KeyCode::N)}, left_click({10, 24}), R::Running, end},
+  };
+  for (const Case& c : cases) {
+    start_over({Window::endgame()});
+    state.game_over = true;
+    const RunningState result = frame(c.keys, c.mouse);
+    EXPECT_EQ(result.kind(), c.result) << c.name;
+    EXPECT_EQ(kinds(state), c.stack) << c.name;
+    EXPECT_TRUE(state.keys.queue.empty()) << c.name;
+  }
+}
+
+TEST_F(UpdateTest, MessageWindowGoesOnAnyKeyOrClick) {
+  struct Case {
+    std::vector<Key> keys;
+    Mouse mouse;
+    bool closes;
+  };
+  Mouse left;
+  left.left_clicked = true;
+  const Case cases[] = {
+      {{key(KeyCode::N)}, {}, true}, {{key(KeyCode::Esc)}, {}, true}, {{}, left, true},
+      {{}, right_click(), true},     {{}, {}, false},
+  };
+  for (const Case& c : cases) {
+    start_over({Window::main_menu(), Window::message("Error: could not load the game.")});
+    const RunningState result = frame(c.keys, c.mouse);
+    EXPECT_EQ(result.kind(), RunningState::Kind::Running);
+    // Only the message went: an N did not also start a game from the menu below.
+    const std::vector<Kind> closed = {Kind::Game, Kind::MainMenu};
+    const std::vector<Kind> open = {Kind::Game, Kind::MainMenu, Kind::Message};
+    EXPECT_EQ(kinds(state), c.closes ? closed : open);
+  }
+}
+
+TEST_F(UpdateTest, MessageIsDrawnOverTheMenu) {
+  open_menu();
+  state.windows.push(Window::message("Error: could not save the game."));
+  frame();
+  const auto& calls = display.drawcalls();
+  const auto menu_frame = std::find(calls.begin(), calls.end(), tile_fill({{0, 0}, {46, 29}}, style::kWindow));
+  const auto message_frame = std::find(calls.begin(), calls.end(), tile_fill({{3, 0}, {42, 9}}, style::kWindow));
+  ASSERT_NE(menu_frame, calls.end());
+  ASSERT_NE(message_frame, calls.end());
+  EXPECT_LT(menu_frame, message_frame);
+}
+
+TEST_F(UpdateTest, FailedSaveKeepsTheGameAndTheOlderSave) {
+  const std::vector<uint8_t> older = {1, 2, 3};
+  write_bytes("SAVEDGAME.sav", older);
+  open_menu();
+  EXPECT_EQ(frame({key(KeyCode::S)}).kind(), RunningState::Kind::Running);
+  ASSERT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu, Kind::Message}));
+  EXPECT_EQ(state.windows.top().text(), "Error: could not save the game.");
+  EXPECT_EQ(file_bytes("SAVEDGAME.sav"), older);
+  // The message goes on the next key, and the game goes on.
+  EXPECT_EQ(frame({key(KeyCode::S)}).kind(), RunningState::Kind::Running);
+  EXPECT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu}));
+}
+
+TEST_F(UpdateTest, LoadWithoutAUsableFileKeepsTheGame) {
+  for (const bool empty_file : {false, true}) {
+    start_over({Window::main_menu()});
+    const uint32_t seed = state.seed;
+    if (empty_file) write_bytes("SAVEDGAME.sav", {});
+    EXPECT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
+    EXPECT_EQ(state.seed, seed);
+    ASSERT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu, Kind::Message}));
+    EXPECT_EQ(state.windows.top().text(), "Error: could not load the game.");
+    EXPECT_EQ(fs::exists("SAVEDGAME.sav"), empty_file);
+  }
+}
+
+TEST_F(UpdateTest, ExitAfterADeathStopsWithoutDrawing) {
+  state.exit_after = true;
+  frame();
+  const size_t drawn = display.drawcalls().size();
+  display.draw_rectangle({{0, 0}, {0, 0}}, {1, 2, 3});
+  state.player.dead = true;
+  EXPECT_EQ(frame().kind(), RunningState::Kind::Stopped);
+  // Nothing was cleared or drawn, and no end screen came.
+  EXPECT_EQ(display.drawcalls().size(), drawn + 1);
+  EXPECT_EQ(kinds(state), std::vector<Kind>{Kind::Game});
+
+  state.player.invincible = true;
+  EXPECT_EQ(frame().kind(), RunningState::Kind::Running);
+}
+
+TEST_F(UpdateTest, ClocksAdvanceAndUnusedKeysAreDiscarded) {
+  open_menu();
+  update(state, Duration::from_millis(40), {47, 30}, 60, std::vector<Key>{key(KeyCode::Z)}, {}, settings, metrics,
+         display);
+  EXPECT_EQ(state.clock, Duration::from_millis(40));
+  EXPECT_EQ(state.replay_step, Duration::from_millis(40));
+  EXPECT_TRUE(state.keys.queue.empty());
+}
+
+TEST_F(UpdateTest, TheEndOfTheFadeOutPushesTheEndScreenAndDrawsIt) {
+  state.game_over = true;
+  state.endgame_after_fade = true;
+  state.screen_fade = ScreenFade{{0, 0, 0},
+                                 Duration::from_millis(2500),
+                                 Duration::from_millis(200),
+                                 Duration::from_millis(300),
+                                 Timer{Duration::from_millis(2500), Duration::from_millis(10)},
+                                 FadePhase::FadeOut};
+  frame();
+  ASSERT_TRUE(state.screen_fade);
+  EXPECT_EQ(state.screen_fade->phase, FadePhase::Wait);
+  EXPECT_EQ(state.screen_fade->timer.remaining, Duration::from_millis(200));
+  EXPECT_TRUE(state.reveal_map);
+  EXPECT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::Endgame}));
+  EXPECT_TRUE(display_has(tile_fill({{4, 7}, {42, 25}}, style::kInner)));
+  EXPECT_EQ(display.fade().alpha, 0);
+
+  // Wait and fade-in run out; then the fade is gone, and the end screen was pushed once.
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_FALSE(state.screen_fade);
+  EXPECT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::Endgame}));
+}
+
+TEST_F(UpdateTest, FadePhasesInOrder) {
+  state.screen_fade = ScreenFade{{0, 0, 0},
+                                 Duration::from_millis(16),
+                                 Duration::from_millis(16),
+                                 Duration::from_millis(16),
+                                 Timer::make(Duration::from_millis(16)),
+                                 FadePhase::FadeOut};
+  state.windows.push(Window::main_menu());  // the fade runs whatever window is on top
+  std::vector<FadePhase> phases;
+  for (int i = 0; i < 3; ++i) {
+    frame();
+    ASSERT_TRUE(state.screen_fade);
+    phases.push_back(state.screen_fade->phase);
+  }
+  EXPECT_EQ(phases, (std::vector<FadePhase>{FadePhase::Wait, FadePhase::FadeIn, FadePhase::Done}));
+  frame();
+  EXPECT_FALSE(state.screen_fade);
+  // Without endgame_after_fade no end screen comes.
+  EXPECT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu}));
+}
+
+TEST_F(UpdateTest, MenuDrawingHighlightsTheEntryUnderTheMouse) {
+  open_menu();
+  Mouse over;
+  over.tile_pos = {12, 8};
+  frame({}, over);
+  EXPECT_EQ(display.clear_background_color(), (Color{0, 0, 0}));
+  EXPECT_TRUE(display_has(tile_fill({{12, 8}, {31, 8}}, style::kHighlight)));
+  EXPECT_EQ(display.fade().alpha, 0);
+}
+
+}  // namespace
+}  // namespace tarnwick
