@@ -1,13 +1,12 @@
 #include "frame_windows.h"
 
+#include "savegame/savegame.h"
+
 namespace tarnwick {
 
-// These bodies hand over to the game view (render_game), the help window
-// (help_layout, render_help), the end-screen text (endgame_text) and the saved-game
-// format (serialize_state, read_state_le, find_load_fault) once those modules are
-// in the build. Until then the windows draw their frames only, and saving and
-// loading report a failure, so no game is ever stopped as saved or replaced by
-// nothing.
+// These three bodies hand over to the game view (render_game), the help window
+// (help_layout, render_help) and the end-screen text (endgame_text) once those
+// modules are in the build; until then those windows draw their frames only.
 
 void draw_game_window(const State& /*state*/, const TextMetrics& /*metrics*/, Duration /*dt*/, int32_t /*fps*/,
                       Display& /*display*/) {}
@@ -21,12 +20,16 @@ void draw_endgame_screen(const State& /*state*/, const EndgameLayout& layout, co
   draw_endgame_window(layout, {}, metrics, display);
 }
 
-std::variant<std::vector<uint8_t>, std::string> encode_saved_game(const State& /*state*/) {
-  return std::string("the saved-game format is not in this build");
+std::variant<std::vector<uint8_t>, std::string> encode_saved_game(const State& state) {
+  return savegame::serialize_state(state);
 }
 
-std::variant<State, std::string> decode_saved_game(std::span<const uint8_t> /*bytes*/) {
-  return std::string("the saved-game format is not in this build");
+std::variant<State, std::string> decode_saved_game(std::span<const uint8_t> bytes) {
+  savegame::ByteReader reader(bytes);
+  savegame::Decoded<State> loaded = savegame::read_state_le(reader);
+  if (!loaded) return debug_text(loaded.error());
+  if (auto fault = savegame::find_load_fault(loaded.value())) return std::move(*fault);
+  return std::move(loaded).value();
 }
 
 }  // namespace tarnwick

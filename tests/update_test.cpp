@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "new_game.h"
+#include "savegame/savegame.h"
 #include "windows/style.h"
 
 namespace tarnwick {
@@ -158,6 +159,7 @@ TEST_F(UpdateTest, MainMenuClicksActBeforeAnyKey) {
       {{20, 10}, R::Running, {Kind::Game, Kind::MainMenu, Kind::Message}, false},  // Load, no file
       {{20, 12}, R::Running, {Kind::Game, Kind::MainMenu, Kind::Help}, false},
       {{20, 14}, R::Running, {Kind::Game, Kind::MainMenu}, true},
+      {{20, 16}, R::Stopped, {Kind::Game, Kind::MainMenu}, false},  // Save and Quit
   };
   for (const Case& c : cases) {
     start_over({Window::main_menu()});
@@ -312,9 +314,72 @@ TEST_F(UpdateTest, MessageIsDrawnOverTheMenu) {
   EXPECT_LT(menu_frame, message_frame);
 }
 
+TEST_F(UpdateTest, SaveAndQuitThenLoadGivesBackTheSameGame) {
+  state.turn = 12;
+  open_menu();
+  ASSERT_EQ(frame({key(KeyCode::S)}).kind(), RunningState::Kind::Stopped);
+  ASSERT_TRUE(fs::exists("SAVEDGAME.sav"));
+  EXPECT_FALSE(fs::exists("SAVEDGAME.sav.tmp"));
+  EXPECT_EQ(file_bytes("SAVEDGAME.sav").size(), savegame::serialize_state(state).size());
+  const State saved = std::move(state);
+
+  // A later run: another game, its menu opened, Load game.
+  state = fresh_game();
+  open_menu();
+  ASSERT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
+  EXPECT_FALSE(fs::exists("SAVEDGAME.sav"));
+  EXPECT_EQ(state.turn, 12);
+  // Saved from the menu over the game: back in the game.
+  EXPECT_EQ(kinds(state), std::vector<Kind>{Kind::Game});
+  state.windows.push(Window::main_menu());
+  // Field by field: the chunks may come out of the file in another order.
+  EXPECT_TRUE(state.saved_fields() == saved.saved_fields());
+  EXPECT_EQ(state.world, saved.world);
+  EXPECT_EQ(state.player, saved.player);
+
+  // A second load finds no file.
+  frame({key(KeyCode::L)});
+  EXPECT_EQ(state.windows.top().text(), "Error: could not load the game.");
+}
+
+TEST_F(UpdateTest, FailedLoadsKeepTheGameAndTheFile) {
+  State reference = fresh_game();
+  const std::vector<uint8_t> good = savegame::serialize_state(reference);
+  State broken = fresh_game();
+  broken.chunk_size = 31;  // decodes, but fails the check
+  const std::vector<uint8_t> unchecked = savegame::serialize_state(broken);
+  struct Case {
+    const char* name;
+    std::optional<std::vector<uint8_t>> file;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt},
+      {"empty", std::vector<uint8_t>{}},
+      {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
+      {"fails the check", unchecked},
+  };
+  for (const Case& c : cases) {
+    start_over({Window::main_menu()});
+    const uint32_t seed = state.seed;
+    if (c.file) write_bytes("SAVEDGAME.sav", *c.file);
+    EXPECT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running) << c.name;
+    EXPECT_EQ(state.seed, seed) << c.name;
+    ASSERT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu, Kind::Message})) << c.name;
+    EXPECT_EQ(state.windows.top().text(), "Error: could not load the game.") << c.name;
+    EXPECT_EQ(fs::exists("SAVEDGAME.sav"), c.file.has_value()) << c.name;
+    if (c.file) {
+      EXPECT_EQ(file_bytes("SAVEDGAME.sav"), *c.file) << c.name;
+    }
+    std::error_code ec;
+    fs::remove("SAVEDGAME.sav", ec);
+  }
+}
+
 TEST_F(UpdateTest, FailedSaveKeepsTheGameAndTheOlderSave) {
   const std::vector<uint8_t> older = {1, 2, 3};
   write_bytes("SAVEDGAME.sav", older);
+  // Something that is not a file stands where the save is written first.
+  fs::create_directory("SAVEDGAME.sav.tmp");
   open_menu();
   EXPECT_EQ(frame({key(KeyCode::S)}).kind(), RunningState::Kind::Running);
   ASSERT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu, Kind::Message}));
@@ -325,17 +390,13 @@ TEST_F(UpdateTest, FailedSaveKeepsTheGameAndTheOlderSave) {
   EXPECT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu}));
 }
 
-TEST_F(UpdateTest, LoadWithoutAUsableFileKeepsTheGame) {
-  for (const bool empty_file : {false, true}) {
-    start_over({Window::main_menu()});
-    const uint32_t seed = state.seed;
-    if (empty_file) write_bytes("SAVEDGAME.sav", {});
-    EXPECT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
-    EXPECT_EQ(state.seed, seed);
-    ASSERT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::MainMenu, Kind::Message}));
-    EXPECT_EQ(state.windows.top().text(), "Error: could not load the game.");
-    EXPECT_EQ(fs::exists("SAVEDGAME.sav"), empty_file);
-  }
+TEST_F(UpdateTest, SaveIntoAFolderThatCannotBeWritten) {
+  // Nobody, not even the superuser, creates files here.
+  fs::current_path("/proc");
+  open_menu();
+  EXPECT_EQ(frame({key(KeyCode::S)}).kind(), RunningState::Kind::Running);
+  EXPECT_EQ(state.windows.top().text(), "Error: could not save the game.");
+  EXPECT_FALSE(fs::exists("SAVEDGAME.sav"));
 }
 
 TEST_F(UpdateTest, ExitAfterADeathStopsWithoutDrawing) {
