@@ -9,6 +9,7 @@
 
 #include "ai.h"
 #include "log.h"
+#include "new_game.h"
 #include "pathfinding.h"
 
 namespace tarnwick {
@@ -588,6 +589,57 @@ TEST_F(AiTest, BrokenInvariantsStopWithTheirMessages) {
   player.base_max_ap = 0;  // no room left for the point it is about to spend
   (void)npc;
   EXPECT_DEATH(run(), literally("assertion failed: count <= ap"));
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The level's map and the monster vectors agree: every living monster is mapped
+// under its own cell, and every mapped index names a living monster standing there.
+void expect_consistent(const World& world) {
+  for (const auto& [key, chunk] : world.chunks) {
+    size_t living = 0;
+    for (size_t i = 0; i < chunk.monsters.size(); ++i) {
+      const Monster& m = chunk.monsters[i];
+      if (m.dead) continue;
+      ++living;
+      auto it = chunk.level.monster_map.find(LevelPosition{m.position - chunk.position.position});
+      ASSERT_NE(it, chunk.level.monster_map.end()) << debug_text(m);
+      ASSERT_EQ(it->second, i);
+    }
+    ASSERT_EQ(living, chunk.level.monster_map.size());
+  }
+}
+
+// Thousands of turns of a generated game around an invincible player who walks at
+// random: every monster of the area acts until none has a point left, then the
+// turn ends as the turn cycle ends it.
+TEST(AiSoak, ThousandsOfTurnsKeepTheMapConsistent) {
+  State state = new_game_with_seed(20261221, {1073741824, 1073741824}, 30, 17, {47, 30}, false, ReplayLog(), true);
+  Isaac32 walker(3);
+  int64_t attacks_survived = 0;
+  for (int turn = 0; turn < 2000; ++turn) {
+    const Rectangle area = Rectangle::center(state.player.pos, state.map_size);
+    const Point step = state.player.pos + Point{walker.range_i32(-1, 1), walker.range_i32(-1, 1)};
+    if (state.world.walkable(step, Blocker::WALL | Blocker::MONSTER, state.player.pos)) state.player.pos = step;
+    const RangedInt will_before = state.player.will;
+    for (int call = 0; call < 3; ++call) process_monsters(state.world, state.player, area, state.rng);
+    attacks_survived += state.player.will != will_before;
+    for (auto& [key, chunk] : state.world.chunks) {
+      for (const Monster& m : chunk.monsters) {
+        if (!m.dead && area.contains(m.position)) {
+          ASSERT_EQ(m.ap.to_int(), 0) << debug_text(m);
+        }
+      }
+    }
+    refill(state.world);
+    for (Point p : area.points()) state.world.ensure_chunk(p);
+    ASSERT_NO_FATAL_FAILURE(expect_consistent(state.world));
+  }
+  EXPECT_GT(attacks_survived, 0);
 }
 
 }  // namespace
