@@ -12,6 +12,7 @@
 #include "command.h"
 #include "log.h"
 #include "pathfinding.h"
+#include "simulation_area.h"
 
 namespace tarnwick {
 namespace {
@@ -66,43 +67,12 @@ Modifier attack_modifier(MonsterKind kind) {
   return Modifier::Attribute{0, 0};
 }
 
-// Calls fn on every existing chunk whose square meets rect. Probing the chunk
-// origins that cover rect visits the same chunks as a walk over the whole map, at
-// a cost that does not grow with the map; a rectangle wider than the map walks it.
-template <typename World_, typename Fn>
-void for_each_chunk_meeting(World_& world, const Rectangle& rect, Fn&& fn) {
-  const int64_t size = world.chunk_size;
-  const Point first = world.chunk_origin(rect.top_left);
-  const Point last = world.chunk_origin(rect.bottom_right);
-  const int64_t columns = (int64_t{last.x} - first.x) / size + 1;
-  const int64_t rows = (int64_t{last.y} - first.y) / size + 1;
-  if (columns <= 0 || rows <= 0) return;
-  if (columns * rows > static_cast<int64_t>(world.chunks.size())) {
-    for (auto& [key, chunk] : world.chunks) {
-      if (Rectangle::from_point_and_size(chunk.position.position, {world.chunk_size, world.chunk_size})
-              .intersects(rect)) {
-        fn(chunk);
-      }
-    }
-    return;
-  }
-  for (int64_t y = first.y; y <= last.y; y += size) {
-    for (int64_t x = first.x; x <= last.x; x += size) {
-      auto it = world.chunks.find(ChunkPosition{{static_cast<int32_t>(x), static_cast<int32_t>(y)}});
-      if (it != world.chunks.end()) fn(it->second);
-    }
-  }
-}
-
 std::vector<WorkEntry> work_list(const World& world, const Rectangle& area) {
   std::vector<WorkEntry> entries;
   entries.reserve(64);
-  for_each_chunk_meeting(world, area, [&](const Chunk& chunk) {
-    for (const Monster& m : chunk.monsters) {
-      if (m.dead || !area.contains(m.position)) continue;
-      const int32_t ap = m.ap.to_int();
-      if (ap >= 1) entries.push_back({ap, m.position.x, m.position.y});
-    }
+  for_each_living_monster(world, area, [&](const Monster& m) {
+    const int32_t ap = m.ap.to_int();
+    if (ap >= 1) entries.push_back({ap, m.position.x, m.position.y});
   });
   std::stable_sort(entries.begin(), entries.end());
   return entries;
@@ -122,12 +92,8 @@ Action wander(const World& world, const Monster& m, Point player_pos, Isaac32& r
 void alarm_pack(World& world, Point caller, Point player_pos) {
   const Rectangle reach{caller - Point{kAlarmRange, kAlarmRange}, caller + Point{kAlarmRange, kAlarmRange}};
   std::vector<Point> called;
-  for_each_chunk_meeting(std::as_const(world), reach, [&](const Chunk& chunk) {
-    for (const Monster& m : chunk.monsters) {
-      if (!m.dead && m.behavior == Behavior::PackAttacker && m.position != caller && reach.contains(m.position)) {
-        called.push_back(m.position);
-      }
-    }
+  for_each_living_monster(std::as_const(world), reach, [&](const Monster& m) {
+    if (m.behavior == Behavior::PackAttacker && m.position != caller) called.push_back(m.position);
   });
   for (Point pos : called) {
     if (Monster* m = world.monster_on_pos(pos)) m->ai_state = AIState::CheckingOut{player_pos};
