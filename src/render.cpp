@@ -2,27 +2,83 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "animation.h"
 #include "check.h"
 #include "engine/engine.h"
+#include "engine/text_layout.h"
 #include "rect.h"
+#include "state.h"
+#include "windows/sidebar_layout.h"
 
 namespace tarnwick {
 
 namespace {
 
 constexpr Color kWhite{255, 255, 255};
+constexpr Color kBlack{0, 0, 0};
+constexpr Color kRemembered{41, 39, 41};
+constexpr Color kGlow{48, 52, 109};
+constexpr Color kDoseColor{109, 194, 202};
+constexpr Color kFoodColor{133, 76, 48};
+constexpr Color kFaded{117, 113, 97};
 constexpr Color kPanel{41, 39, 41};
+constexpr Color kBarFilled{109, 167, 44};
+constexpr Color kBarEmpty{52, 101, 36};
+constexpr Color kHighlight{208, 70, 72};
 constexpr Color kCycleFrom{99, 155, 255};
 constexpr Color kCycleTo{210, 125, 44};
 
-}  // namespace
+Color item_color(ItemKind kind) { return kind == ItemKind::Food ? kFoodColor : kDoseColor; }
 
-Color high_cycle_color(Point pos, Point world_size, Duration clock) {
-  const int64_t px = int64_t{pos.x} + world_size.x;
-  const int64_t py = int64_t{pos.y} + world_size.y;
+char32_t tile_glyph(TileKind kind) { return kind == TileKind::Tree ? U'#' : U'.'; }
+
+// 0 to 255 from a fraction of full strength: the fade hides less the larger it is.
+uint8_t fade_alpha(float visible) {
+  const float v = std::clamp(visible, 0.0f, 1.0f);
+  return static_cast<uint8_t>(255 - static_cast<int32_t>(255.0f * v));
+}
+
+// The part of the picture that a fade leaves visible.
+float fade_visible(const ScreenFade& fade) {
+  const float total = static_cast<float>(fade.timer.total.as_millis());
+  const float remaining = static_cast<float>(fade.timer.remaining.as_millis());
+  // A timer of no length (only a hand-made save has one) counts as run out.
+  const float left = total > 0.0f ? remaining / total : 0.0f;
+  switch (fade.phase) {
+    case FadePhase::FadeOut:
+      return left;
+    case FadePhase::Wait:
+      return 0.0f;
+    case FadePhase::FadeIn:
+      return 1.0f - left;
+    case FadePhase::Done:
+      return 1.0f;
+  }
+  return 1.0f;
+}
+
+// A cell pulses with the period (P.x * P.y mod 100) * 5 + 700 ms, P its position
+// moved to be non-negative by the world's size. The product's remainder follows
+// from the factors' remainders, so a cell's period needs no 64-bit division and a
+// frame has only 100 different High colours.
+constexpr uint32_t kCyclePeriods = 100;
+
+uint32_t cycle_factor_x(int32_t x, Point world_size) {
+  const int64_t px = int64_t{x} + world_size.x;
   TW_ASSERT(px >= 0, "pos_x >= 0");
+  return static_cast<uint32_t>(px % kCyclePeriods);
+}
+
+uint32_t cycle_factor_y(int32_t y, Point world_size) {
+  const int64_t py = int64_t{y} + world_size.y;
   TW_ASSERT(py >= 0, "pos_y >= 0");
-  const uint64_t period = static_cast<uint64_t>(px) * static_cast<uint64_t>(py) % 100 * 5 + 700;
+  return static_cast<uint32_t>(py % kCyclePeriods);
+}
+
+Color cycle_color(uint32_t residue, Duration clock) {
+  const uint64_t period = uint64_t{residue} * 5 + 700;
   const uint64_t t = clock.as_millis();
   const float q = static_cast<float>(t % period) / static_cast<float>(period);
   TW_ASSERT(q >= 0.0f, "progress >= 0.0");
@@ -34,6 +90,326 @@ Color high_cycle_color(Point pos, Point world_size, Duration clock) {
     return static_cast<uint8_t>(static_cast<float>(a) * (1.0f - q) + static_cast<float>(b) * q);
   };
   return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b)};
+}
+
+class HighPalette {
+ public:
+  explicit HighPalette(Duration clock) {
+    for (uint32_t r = 0; r < kCyclePeriods; ++r) colors_[r] = cycle_color(r, clock);
+  }
+  Color at(uint32_t factor_x, uint32_t factor_y) const { return colors_[factor_x * factor_y % kCyclePeriods]; }
+
+ private:
+  std::array<Color, kCyclePeriods> colors_{};
+};
+
+// A position is in sight when sqrt(dx² + dy²) < radius in single precision. For
+// a whole radius that is exactly dx² + dy² < radius²: below r² the square root
+// stays further than 1 / (2r) under r, far more than a float's rounding at these
+// sizes, and from r² on it is at least r. So the test needs no square root.
+struct Sight {
+  Point center;
+  int32_t radius;
+
+  bool contains(Point p) const {
+    const int64_t dx = int64_t{p.x} - center.x;
+    const int64_t dy = int64_t{p.y} - center.y;
+    return dx * dx + dy * dy < int64_t{radius} * radius;
+  }
+};
+
+// Everything of the map view that stays the same for every cell of a frame.
+struct MapView {
+  const State& state;
+  Display& display;
+  Point origin;  // the world position drawn at tile (0, 0)
+  Sight sight;
+  bool reveal;
+  bool any_bonus;
+
+  Point tile(Point world) const { return world - origin; }
+
+  bool always_visible(Point world) const {
+    const Cell* cell = state.world.cell(world);
+    return cell != nullptr && cell->always_visible;
+  }
+
+  void draw_cell(Point pos, const Cell& cell, Color color) const {
+    const Point t = tile(pos);
+    const bool in_sight = sight.contains(pos);
+    const char32_t tile_char = tile_glyph(cell.tile.kind);
+    if (in_sight || cell.always_visible || reveal) {
+      display.set_glyph(t, tile_char, color);
+      display.set_offset(t, state.pan_offset_px);
+    } else if (state.player.bonus == Bonus::UncoverMap || cell.explored) {
+      display.set(t, tile_char, color, kRemembered);
+      display.set_offset(t, state.pan_offset_px);
+    }
+    for (const Item& item : cell.items) {
+      if (item.kind != ItemKind::Food) draw_glow(pos, item.irresistible + 2 - state.player.will.to_int());
+    }
+    if (in_sight || cell.explored || cell.always_visible || reveal || any_bonus) {
+      for (const Item& item : cell.items) {
+        display.set_glyph(t, static_cast<char32_t>(glyph(item.kind)), item_color(item.kind));
+        display.set_offset(t, state.pan_offset_px);
+      }
+    }
+  }
+
+  // The glow shows only where the player could see it, whether or not the dose
+  // itself is in view.
+  void draw_glow(Point pos, int32_t r) const {
+    if (r <= 0) return;
+    const bool revealed_end = state.game_over && state.reveal_map;
+    for (Point q : Rectangle{pos - Point{r - 1, r - 1}, pos + Point{r - 1, r - 1}}.points()) {
+      if (sight.contains(q) || revealed_end || always_visible(q)) display.set_background(tile(q), kGlow);
+    }
+  }
+
+  void draw_monster(const Monster& monster) const {
+    const Point pos = monster.position;
+    if (!(reveal || any_bonus || sight.contains(pos) || always_visible(pos))) return;
+    const bool faded = monster.kind == MonsterKind::Npc && state.player.mind.kind == Mind::Kind::High;
+    display.set_glyph(tile(pos), static_cast<char32_t>(glyph(monster.kind)), faded ? kFaded : monster.color);
+    display.set_offset(tile(pos), state.pan_offset_px);
+  }
+};
+
+// Calls f(chunk, rect) for every existing chunk that overlaps the area, with the
+// part of the area that it holds.
+template <typename F>
+void for_each_chunk(const World& world, const Rectangle& area, F&& f) {
+  const int32_t size = world.chunk_size;
+  const Point first = world.chunk_origin(area.top_left);
+  const Point last = world.chunk_origin(area.bottom_right);
+  for (int64_t cy = first.y; cy <= last.y; cy += size) {
+    for (int64_t cx = first.x; cx <= last.x; cx += size) {
+      const Point corner{static_cast<int32_t>(cx), static_cast<int32_t>(cy)};
+      const Chunk* chunk = world.chunk(corner);
+      if (chunk == nullptr) continue;
+      const Rectangle part{{std::max(area.top_left.x, corner.x), std::max(area.top_left.y, corner.y)},
+                           {std::min(area.bottom_right.x, corner.x + size - 1),
+                            std::min(area.bottom_right.y, corner.y + size - 1)}};
+      f(*chunk, part);
+    }
+  }
+}
+
+void draw_map(const State& state, Display& display, Point origin) {
+  const Player& player = state.player;
+  std::optional<HighPalette> palette;
+  if (player.mind.kind == Mind::Kind::High && player.alive()) palette.emplace(state.clock);
+  const MapView view{
+      .state = state,
+      .display = display,
+      .origin = origin,
+      .sight = {player.pos, player.sight_radius()},
+      .reveal = state.reveal_map,
+      .any_bonus = player.bonus != Bonus::None,
+  };
+  const Rectangle area = Rectangle::center(state.view_position, state.map_size);
+  for_each_chunk(state.world, area, [&](const Chunk& chunk, const Rectangle& part) {
+    // The part lies inside the chunk, so its cells are read straight from the rows.
+    const Point corner = chunk.position.position;
+    const int32_t row_len = chunk.level.dimensions.x;
+    for (int32_t y = part.top_left.y; y <= part.bottom_right.y; ++y) {
+      const Cell* cell = &chunk.level.cells[static_cast<size_t>((y - corner.y) * row_len + (part.top_left.x - corner.x))];
+      const uint32_t factor_y = palette ? cycle_factor_y(y, state.world_size) : 0;
+      uint32_t factor_x = palette ? cycle_factor_x(part.top_left.x, state.world_size) : 0;
+      for (int32_t x = part.top_left.x; x <= part.bottom_right.x; ++x, ++cell) {
+        view.draw_cell({x, y}, *cell, palette ? palette->at(factor_x, factor_y) : cell->tile.color);
+        factor_x = factor_x + 1 == kCyclePeriods ? 0 : factor_x + 1;
+      }
+    }
+  });
+  if (state.explosion) {
+    for (const AreaTile& t : state.explosion->tiles()) display.set_background(t.pos - origin, t.color);
+  }
+  for_each_chunk(state.world, area, [&](const Chunk& chunk, const Rectangle&) {
+    for (const Monster& monster : chunk.monsters) {
+      if (!monster.dead && area.contains(monster.position)) view.draw_monster(monster);
+    }
+  });
+  const Point t = player.pos - origin;
+  if (player.alive()) {
+    display.set_glyph(t, U'@', kWhite);
+  } else {
+    display.set_glyph(t, U'&', kFaded);
+  }
+  display.set_offset(t, state.pan_offset_px);
+}
+
+// One panel text per row, formatted without touching the heap.
+class PanelLines {
+ public:
+  PanelLines(Display& display, int32_t column, int32_t row) : display_(display), column_(column), row_(row) {}
+
+  template <typename... Args>
+  void line(fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer buffer;
+    fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
+    const int32_t t = display_.tile_size();
+    draw_text_line_px(display_, kWhite, column_ * t, row_ * t, std::string_view(buffer.data(), buffer.size()));
+    ++row_;
+  }
+  void blank() { ++row_; }
+
+ private:
+  Display& display_;
+  int32_t column_;
+  int32_t row_;
+};
+
+constexpr std::string_view kMindNames[] = {"Withdrawal", "Sober", "High"};
+constexpr std::string_view kItemNames[] = {"Food", "Dose", "CardinalDose", "DiagonalDose", "StrongDose"};
+
+uint64_t whole_millis(Duration d) { return d.as_millis(); }
+
+void draw_text_px(Display& display, Point tile, std::string_view text) {
+  draw_text_line_px(display, kWhite, tile.x * display.tile_size(), tile.y * display.tile_size(), text);
+}
+
+void draw_panel(const State& state, const TextMetrics& metrics, Duration dt, int32_t fps, Display& display) {
+  const Player& player = state.player;
+  const SidebarLayout layout = sidebar_layout(state.map_size.x, state.panel_width, state.display_size,
+                                              state.player.inventory, state.mouse.tile_pos, metrics);
+  const int32_t x0 = state.map_size.x;
+  const int32_t pw = state.panel_width;
+  const int32_t h = state.display_size.y;
+  display.draw_rectangle({{x0, 0}, {x0 + pw - 1, h - 1}}, layout.background);
+  if (layout.highlight) display.draw_rectangle(*layout.highlight, kHighlight);
+
+  draw_text_px(display, layout.mind_pos, kMindNames[static_cast<size_t>(player.mind.kind)]);
+
+  const RangedInt& mind = player.mind.value;
+  const int32_t bar_width = std::min(pw - 2, mind.max.whole_part());
+  const int32_t filled = mind_bar_filled(mind.percent(), bar_width);
+  const Point bar = layout.bar_pos;
+  if (filled >= 1) display.draw_rectangle({bar, {bar.x + filled - 1, bar.y}}, kBarFilled);
+  if (bar_width - filled > 0) display.draw_rectangle({{bar.x + filled, bar.y}, {bar.x + bar_width - 1, bar.y}}, kBarEmpty);
+
+  PanelLines(display, layout.will_pos.x, layout.will_pos.y).line("Will: {}", player.will.to_int());
+  if (!player.inventory.empty()) draw_text_px(display, layout.inventory_pos, "Inventory:");
+
+  PanelLines lines(display, x0 + 1, layout.inventory_pos.y + 1);
+  for (uint32_t kind = 0; kind < kItemKindCount; ++kind) {
+    const int32_t count = layout.counts[kind];
+    if (count > 0) lines.line("[{}] {}: {}", kind + 1, kItemNames[kind], count);
+  }
+  lines.blank();
+  if (state.victory_npc) {
+    const Chunk* chunk = state.world.chunk(state.victory_npc->chunk_position.position);
+    if (chunk != nullptr && state.victory_npc->monster_index < chunk->monsters.size()) {
+      const Point npc = chunk->monsters[state.victory_npc->monster_index].position;
+      const int64_t dx = std::abs(int64_t{npc.x} - player.pos.x);
+      const int64_t dy = std::abs(int64_t{npc.y} - player.pos.y);
+      lines.line("Distance to Victory NPC: {}", std::max(dx, dy));
+      lines.blank();
+    }
+  }
+  if (!player.bonuses.empty()) {
+    lines.line("Active bonus:");
+    for (CompanionBonus bonus : player.bonuses) lines.line("{}", bonus);
+    lines.blank();
+  }
+  if (state.cheating) {
+    lines.line("CHEATING");
+    lines.blank();
+  }
+  if (!player.invincible && !player.alive()) {
+    lines.line("Dead");
+  } else {
+    if (player.stun.to_int() > 0) lines.line("Stunned({})", player.stun.to_int());
+    if (player.panic.to_int() > 0) lines.line("Panicking({})", player.panic.to_int());
+  }
+  if (state.cheating) {
+    const Point m = state.mouse.tile_pos;
+    if (m >= Point::zero() && m < state.display_size) {
+      lines.line("Mouse px: {}", state.mouse.screen_pos);
+      lines.line("Mouse: {}", m);
+    }
+    lines.line("Time stats:");
+    const auto& frames = state.stats.frame_stats;
+    const size_t shown = std::min<size_t>(25, frames.size());
+    for (size_t i = 0; i < shown; ++i) {
+      const FrameStats& f = frames[frames.size() - 1 - i];
+      lines.line("upd: {}, dc: {}", whole_millis(f.update_time), whole_millis(f.drawcall_time));
+    }
+    const auto last_ms = [](const std::vector<Duration>& list) {
+      return list.empty() ? uint64_t{0} : whole_millis(list.back());
+    };
+    lines.line("longest upd: {}", last_ms(state.stats.slowest_updates));
+    lines.line("longest dc: {}", last_ms(state.stats.slowest_drawcalls));
+  }
+
+  for (const TextDraw* button : {&layout.menu_button, &layout.help_button}) {
+    display.draw_text(button->start, button->text, button->color, button->options);
+  }
+  if (state.cheating) {
+    PanelLines(display, x0 + 1, layout.origin.y - 1).line("dt: {}ms", whole_millis(dt));
+    PanelLines(display, x0 + 1, layout.origin.y).line("FPS: {}", fps);
+  }
+}
+
+struct HintBox {
+  std::array<std::string_view, 3> lines;
+  enum class Column : uint8_t { Left, Middle, Right } column;
+  enum class Row : uint8_t { Top, Middle, Bottom } row;
+};
+
+constexpr HintBox kHintBoxes[] = {
+    {{"Up", "Num 8", "or: K"}, HintBox::Column::Middle, HintBox::Row::Top},
+    {{"Down", "Num 2", "or: J"}, HintBox::Column::Middle, HintBox::Row::Bottom},
+    {{"Left", "Num 4", "or: H"}, HintBox::Column::Left, HintBox::Row::Middle},
+    {{"Right", "Num 6", "or: L"}, HintBox::Column::Right, HintBox::Row::Middle},
+    {{"Shift+Left", "Num 7", "or: Y"}, HintBox::Column::Left, HintBox::Row::Top},
+    {{"Shift+Right", "Num 9", "or: U"}, HintBox::Column::Right, HintBox::Row::Top},
+    {{"Ctrl+Left", "Num 1", "or: B"}, HintBox::Column::Left, HintBox::Row::Bottom},
+    {{"Ctrl+Right", "Num 3", "or: N"}, HintBox::Column::Right, HintBox::Row::Bottom},
+};
+
+void draw_hints(const State& state, const TextMetrics& metrics, Display& display) {
+  const int32_t mx = state.map_size.x;
+  const int32_t my = state.map_size.y;
+  for (const HintBox& box : kHintBoxes) {
+    int32_t w = 0;
+    for (std::string_view line : box.lines) w = std::max(w, metrics.text_width(line, TextOptions{}));
+    const int32_t x = box.column == HintBox::Column::Left     ? 1
+                      : box.column == HintBox::Column::Middle ? (mx - w) / 2
+                                                              : mx - w - 1;
+    const int32_t y = box.row == HintBox::Row::Top ? 1 : box.row == HintBox::Row::Middle ? (my - 3) / 2 : my - 4;
+    render_hint_box(box.lines, x, y, w, 3, display);
+  }
+}
+
+void draw_inspection(const State& state, Display& display, Point origin) {
+  const Point tile = state.mouse.tile_pos;
+  if (!state.mouse.right_is_down) return;
+  if (!(tile >= Point::zero() && tile < state.map_size)) return;
+  const Point pos = origin + tile;
+  std::string text;
+  if (state.player.pos == pos) {
+    write_debug(text, state.player);
+  } else if (const Monster* monster = state.world.monster_on_pos(pos); monster != nullptr && !monster->dead) {
+    write_debug(text, *monster);
+  }
+  if (text.empty()) return;
+  const std::vector<std::string> lines = inspection_lines(text);
+  size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  const auto n = static_cast<int32_t>(lines.size());
+  display.draw_rectangle({{0, 0}, {static_cast<int32_t>(longest) - 1, n - 1}}, kBlack);
+  for (int32_t i = 0; i < n; ++i) {
+    draw_text_line_px(display, kWhite, 0, i * display.tile_size(), lines[static_cast<size_t>(i)]);
+  }
+}
+
+}  // namespace
+
+Color high_cycle_color(Point pos, Point world_size, Duration clock) {
+  const uint32_t factor_x = cycle_factor_x(pos.x, world_size);
+  const uint32_t factor_y = cycle_factor_y(pos.y, world_size);
+  return cycle_color(factor_x * factor_y % kCyclePeriods, clock);
 }
 
 int32_t mind_bar_filled(float percent, int32_t width) {
@@ -90,6 +466,21 @@ void render_hint_box(const std::array<std::string_view, 3>& lines, int32_t x, in
   for (size_t i = 0; i < lines.size(); ++i) {
     draw_text_line_px(display, kWhite, x * t, (y + static_cast<int32_t>(i)) * t, lines[i]);
   }
+}
+
+void render_game(const State& state, const TextMetrics& metrics, Duration dt, int32_t fps, Display& display) {
+  const Player& player = state.player;
+  if (state.screen_fade) display.set_fade({state.screen_fade->color, fade_alpha(fade_visible(*state.screen_fade))});
+  if (player.alive()) {
+    const float visible =
+        player.mind.kind == Mind::Kind::Withdrawal ? 0.45f + 0.5f * player.mind.value.percent() : 1.0f;
+    display.set_fade({kBlack, fade_alpha(visible)});
+  }
+  const Point origin = state.view_position - Point{state.map_size.x / 2, state.map_size.y / 2};
+  draw_map(state, display, origin);
+  draw_panel(state, metrics, dt, fps, display);
+  if (state.show_controls && !state.game_over) draw_hints(state, metrics, display);
+  draw_inspection(state, display, origin);
 }
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <variant>
 
 #include "engine/engine.h"
@@ -45,6 +46,17 @@ TEST(HighCycleTest, PeriodsDifferBetweenCells) {
 TEST(HighCycleTest, NegativeWorldPositionStops) {
   EXPECT_DEATH(high_cycle_color({-20, 0}, {10, 10}, {}), "assertion failed: pos_x >= 0");
   EXPECT_DEATH(high_cycle_color({0, -20}, {10, 10}, {}), "assertion failed: pos_y >= 0");
+}
+
+TEST(SightTest, SquaredDistanceAgreesWithTheFloatSquareRoot) {
+  // The game view compares squared distances; the sight rule is a single-precision
+  // square root against the whole radius. They must agree on every distance the
+  // map view can ask about.
+  for (int32_t r = 0; r <= 20; ++r) {
+    for (int32_t d2 = 0; d2 <= 61 * 61 * 2; ++d2) {
+      ASSERT_EQ(std::sqrt(static_cast<float>(d2)) < static_cast<float>(r), d2 < r * r) << r << " " << d2;
+    }
+  }
 }
 
 TEST(MindBarTest, FilledCells) {

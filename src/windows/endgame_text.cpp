@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "log.h"
+#include "state.h"
 #include "windows/endgame_tips.h"
 
 namespace tarnwick {
@@ -44,6 +46,26 @@ std::string_view endgame_tip(const Player& player, Isaac32 rng) {
   const std::span<const std::string_view> pool = endgame_tip_pool(player);
   // A pool of one still makes its draw.
   return pool[rng.range_u64(0, pool.size() - 1)];
+}
+
+EndgameText endgame_text(const State& state) {
+  const Player& player = state.player;
+  EndgameText text;
+  if (state.outcome == Outcome::Won) {
+    if (!player.alive()) TW_WARN(endgame, "The player appears to be dead on victory screen.");
+    if (player.cause_of_death()) TW_WARN(endgame, "The player has active cause of dead on victory screen.");
+    text.header = endgame_tips::kWonHeader;
+  } else {
+    text.header = endgame_tips::kLostHeader;
+  }
+  text.cause = endgame_cause_line(player);
+  text.turns = fmt::format("Turns: {}", state.turn);
+  text.streak = fmt::format("Longest High streak: {} turns", player.longest_high_streak);
+  size_t doses = 0;
+  for (const Item& item : player.inventory) doses += item.kind != ItemKind::Food ? 1 : 0;
+  text.doses = doses > 0 ? fmt::format("Carrying {} doses", doses) : std::string(endgame_tips::kNoDosesLine);
+  text.tip = fmt::format("Tip: {}", endgame_tip(player, state.rng));
+  return text;
 }
 
 std::array<TextItem, 11> EndgameText::items() const {

@@ -1,0 +1,175 @@
+#include "windows/help.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "support/screen_text.h"
+#include "windows/help_pages.h"
+
+namespace tarnwick {
+namespace {
+
+using drawcall::Fill;
+using testing_support::drawn_texts;
+using testing_support::text_at_tile;
+
+constexpr Point kDisplay{47, 30};
+
+constexpr HelpPage kAllPages[] = {HelpPage::Intro,    HelpPage::NumpadControls, HelpPage::ArrowControls,
+                                  HelpPage::ViKeys,   HelpPage::HowToPlay,      HelpPage::Legend};
+
+TEST(HelpPageTest, TitlesAndPaging) {
+  const char* titles[] = {"Tarnwick", "Controls: numpad", "Controls: arrow keys",
+                          "Controls: Vi keys", "How to play", "Legend"};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(fmt::format("{}", kAllPages[i]), titles[i]);
+  for (size_t i = 0; i + 1 < 6; ++i) {
+    EXPECT_EQ(next_help_page(kAllPages[i]), kAllPages[i + 1]);
+    EXPECT_EQ(prev_help_page(kAllPages[i + 1]), kAllPages[i]);
+  }
+  EXPECT_EQ(next_help_page(HelpPage::Legend), HelpPage::Legend);
+  EXPECT_EQ(prev_help_page(HelpPage::Intro), HelpPage::Intro);
+}
+
+TEST(HelpLayoutTest, LinkRectanglesAndHits) {
+  const Metrics metrics;
+  struct Case {
+    HelpPage page;
+    Point mouse;
+    std::optional<std::string> next_text;
+    std::optional<Rectangle> next_rect;
+    std::optional<std::string> prev_text;
+    std::optional<Rectangle> prev_rect;
+    std::optional<HelpAction> action;
+  };
+  const Rectangle intro_next{{33, 26}, {42, 26}};
+  const Rectangle numpad_next{{31, 26}, {42, 26}};
+  const Rectangle numpad_prev{{4, 26}, {10, 26}};
+  const Rectangle legend_prev{{4, 26}, {11, 26}};
+  const Case cases[] = {
+      {HelpPage::Intro, {42, 26}, "[->] Controls: numpad", intro_next, {}, {}, HelpAction::NextPage},
+      {HelpPage::Intro, {33, 26}, "[->] Controls: numpad", intro_next, {}, {}, HelpAction::NextPage},
+      {HelpPage::Intro, {32, 26}, "[->] Controls: numpad", intro_next, {}, {}, {}},
+      {HelpPage::Intro, {43, 26}, "[->] Controls: numpad", intro_next, {}, {}, {}},
+      {HelpPage::Intro, {5, 26}, "[->] Controls: numpad", intro_next, {}, {}, {}},
+      {HelpPage::NumpadControls, {20, 26}, "[->] Controls: arrow keys", numpad_next, "Tarnwick [<-]", numpad_prev, {}},
+      {HelpPage::NumpadControls, {10, 26}, "[->] Controls: arrow keys", numpad_next, "Tarnwick [<-]", numpad_prev,
+       HelpAction::PrevPage},
+      {HelpPage::NumpadControls, {31, 26}, "[->] Controls: arrow keys", numpad_next, "Tarnwick [<-]", numpad_prev,
+       HelpAction::NextPage},
+      {HelpPage::NumpadControls, {31, 25}, "[->] Controls: arrow keys", numpad_next, "Tarnwick [<-]", numpad_prev, {}},
+      {HelpPage::Legend, {4, 26}, {}, {}, "How to play [<-]", legend_prev, HelpAction::PrevPage},
+      {HelpPage::Legend, {40, 26}, {}, {}, "How to play [<-]", legend_prev, {}},
+  };
+  for (const Case& c : cases) {
+    const HelpLayout layout = help_layout(c.page, kDisplay, c.mouse, metrics);
+    const std::string where = fmt::format("{} at {}", c.page, c.mouse);
+    EXPECT_EQ(layout.window_rect, (Rectangle{{2, 2}, {44, 27}})) << where;
+    EXPECT_EQ(layout.flow_rect, (Rectangle{{4, 2}, {42, 26}})) << where;
+    ASSERT_EQ(layout.next_link.has_value(), c.next_text.has_value()) << where;
+    if (c.next_text) {
+      EXPECT_EQ(layout.next_link->text, *c.next_text) << where;
+      EXPECT_EQ(metrics.text_rect_of_draw(*layout.next_link), *c.next_rect) << where;
+    }
+    ASSERT_EQ(layout.prev_link.has_value(), c.prev_text.has_value()) << where;
+    if (c.prev_text) {
+      EXPECT_EQ(layout.prev_link->text, *c.prev_text) << where;
+      EXPECT_EQ(metrics.text_rect_of_draw(*layout.prev_link), *c.prev_rect) << where;
+    }
+    EXPECT_EQ(layout.under_mouse, c.action) << where;
+    const std::optional<Rectangle> highlight = !c.action                        ? std::nullopt
+                                               : c.action == HelpAction::NextPage ? c.next_rect
+                                                                                  : c.prev_rect;
+    EXPECT_EQ(layout.highlight, highlight) << where;
+  }
+}
+
+TEST(HelpLayoutTest, TooSmallDisplayStops) {
+  const Metrics metrics;
+  EXPECT_DEATH(help_layout(HelpPage::Intro, {3, 30}, {0, 0}, metrics), "assertion failed: size >= \\(0, 0\\)");
+}
+
+class HelpDrawingTest : public ::testing::Test {
+ protected:
+  Metrics metrics;
+  Display display{kDisplay, {15, 15}};
+
+  void draw(HelpPage page, Point mouse = {0, 0}) {
+    display.clear();
+    render_help(page, help_layout(page, kDisplay, mouse, metrics), metrics, display);
+  }
+};
+
+TEST_F(HelpDrawingTest, FrameTitleFlowHighlightThenLinks) {
+  draw(HelpPage::NumpadControls, {40, 26});
+  const auto& calls = display.drawcalls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0], Drawcall(Fill{{{48, 52, 109}, 255}, {{42, 42}, {944, 587}}}));
+  EXPECT_EQ(calls[1], Drawcall(Fill{{{0, 0, 0}, 255}, {{63, 63}, {923, 566}}}));
+  // The title is centred over the 39 columns of row 2, in the frame's border.
+  const std::string title = "Controls: numpad";
+  EXPECT_EQ(drawn_texts(display).front().text, title);
+  EXPECT_EQ(drawn_texts(display).front().start_px, (Point{84 + (819 - 160) / 2, 42}));
+  EXPECT_EQ(text_at_tile(display, {4, 4}), "You control the @ character. It moves just like the king in Chess: one step in");
+  // The highlight comes after the flow and before the two links.
+  size_t highlight = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == Drawcall(Fill{{{208, 70, 72}, 255}, {{651, 546}, {902, 566}}})) highlight = i;
+  }
+  ASSERT_GT(highlight, 2u);
+  const auto texts = drawn_texts(std::vector<Drawcall>(calls.begin() + static_cast<ptrdiff_t>(highlight), calls.end()));
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "[->] Controls: arrow keys");
+  EXPECT_EQ(texts[0].start_px, (Point{43 * 21 - 250, 546}));
+  EXPECT_EQ(texts[1].text, "Tarnwick [<-]");
+  EXPECT_EQ(texts[1].start_px, (Point{84, 546}));
+}
+
+TEST_F(HelpDrawingTest, DiagramLinesAreCentredOnTheirOwnRows) {
+  struct Case {
+    HelpPage page;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {HelpPage::NumpadControls, {"7 8 9", " \\|/ ", "4-@-6", " /|\\ ", "1 2 3"}},
+      {HelpPage::ViKeys, {"y k u", " \\|/ ", "h-@-l", " /|\\ ", "b j n"}},
+      {HelpPage::ArrowControls,
+       {"Shift+Left  Up  Shift+Right", "         \\  |  /           ", "       Left-@-Right        ",
+        "         /  |  \\           ", "Ctrl+Left  Down Ctrl+Right "}},
+  };
+  for (const Case& c : cases) {
+    draw(c.page);
+    const auto texts = drawn_texts(display);
+    size_t found = 0;
+    int32_t first_row = -1;
+    for (const auto& t : texts) {
+      if (found < c.lines.size() && t.text == c.lines[found]) {
+        const int32_t row = t.start_px.y / 21;
+        if (found == 0) first_row = row;
+        EXPECT_EQ(row, first_row + static_cast<int32_t>(found)) << t.text;
+        const auto px = static_cast<int32_t>(c.lines[found].size()) * 10;
+        EXPECT_EQ(t.start_px.x, 84 + (819 - px) / 2) << t.text;
+        ++found;
+      }
+    }
+    EXPECT_EQ(found, c.lines.size()) << fmt::format("{}", c.page);
+  }
+}
+
+TEST_F(HelpDrawingTest, EveryPageFitsAboveItsLinks) {
+  // The page's last text row must stay above row 26, where the links are.
+  for (HelpPage page : kAllPages) {
+    draw(page);
+    int32_t last_row = 0;
+    for (const auto& t : drawn_texts(display)) {
+      if (t.text.find("[->]") == std::string::npos && t.text.find("[<-]") == std::string::npos) {
+        last_row = std::max(last_row, t.start_px.y / 21);
+      }
+    }
+    EXPECT_LT(last_row, 26) << fmt::format("{}", page);
+    EXPECT_EQ(drawn_texts(display).front().start_px.y, 42) << fmt::format("{}", page);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
