@@ -1,23 +1,33 @@
 #include "frame_windows.h"
 
+#include "render.h"
 #include "savegame/savegame.h"
+#include "windows/endgame_text.h"
+#include "windows/help.h"
 
 namespace tarnwick {
 
-// These three bodies hand over to the game view (render_game), the help window
-// (help_layout, render_help) and the end-screen text (endgame_text) once those
-// modules are in the build; until then those windows draw their frames only.
+void draw_game_window(const State& state, const TextMetrics& metrics, Duration dt, int32_t fps, Display& display) {
+  render_game(state, metrics, dt, fps, display);
+}
 
-void draw_game_window(const State& /*state*/, const TextMetrics& /*metrics*/, Duration /*dt*/, int32_t /*fps*/,
-                      Display& /*display*/) {}
+bool help_link_click(State& state, const TextMetrics& metrics) {
+  const HelpLayout layout = help_layout(state, metrics);
+  if (!layout.under_mouse) return false;
+  state.help_page = *layout.under_mouse == HelpAction::NextPage ? next_help_page(state.help_page)
+                                                                 : prev_help_page(state.help_page);
+  return true;
+}
 
-bool help_link_click(State& /*state*/, const TextMetrics& /*metrics*/) { return false; }
+void draw_help_window(const State& state, const TextMetrics& metrics, Display& display) {
+  render_help(state, metrics, display);
+}
 
-void draw_help_window(const State& /*state*/, const TextMetrics& /*metrics*/, Display& /*display*/) {}
-
-void draw_endgame_screen(const State& /*state*/, const EndgameLayout& layout, const TextMetrics& metrics,
+void draw_endgame_screen(const State& state, const EndgameLayout& layout, const TextMetrics& metrics,
                          Display& display) {
-  draw_endgame_window(layout, {}, metrics, display);
+  const EndgameText text = endgame_text(state);
+  const auto items = text.items();
+  draw_endgame_window(layout, items, metrics, display);
 }
 
 std::variant<std::vector<uint8_t>, std::string> encode_saved_game(const State& state) {
