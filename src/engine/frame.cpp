@@ -65,36 +65,32 @@ constexpr std::array<float, 256> kUnit = [] {
   return t;
 }();
 
-// Cuts the destination to the native area, each axis on its own: a left or top
-// overhang moves the texture start with it, and only otherwise is the far edge cut.
-// False when nothing of it is left.
+// Cuts one axis of a destination to [0, limit): a start before 0 moves the texture
+// start with it (and the far edge is then left alone); otherwise the far edge is cut.
+inline void cut_axis(float& pos, float& size, float& tex, float limit) {
+  if (pos < 0) {
+    size += pos;
+    tex -= pos;
+    pos = 0;
+  } else if (pos + size >= limit) {
+    size = limit - pos;
+  }
+}
+
 struct Quad {
   float x, y, w, h, u, v;
 };
 
+// The destination cut to the native area; false when nothing of it is left.
 inline bool cut(const Rectangle& dest, float u, float v, Quad& q) {
-  constexpr auto kW = static_cast<float>(kNativeDisplayPx.x);
-  constexpr auto kH = static_cast<float>(kNativeDisplayPx.y);
   q.x = static_cast<float>(dest.top_left.x);
   q.y = static_cast<float>(dest.top_left.y);
   q.w = static_cast<float>(dest.bottom_right.x) - q.x + 1;
   q.h = static_cast<float>(dest.bottom_right.y) - q.y + 1;
   q.u = u;
   q.v = v;
-  if (q.x < 0) {
-    q.w += q.x;
-    q.u -= q.x;
-    q.x = 0;
-  } else if (q.x + q.w >= kW) {
-    q.w = kW - q.x;
-  }
-  if (q.y < 0) {
-    q.h += q.y;
-    q.v -= q.y;
-    q.y = 0;
-  } else if (q.y + q.h >= kH) {
-    q.h = kH - q.y;
-  }
+  cut_axis(q.x, q.w, q.u, static_cast<float>(kNativeDisplayPx.x));
+  cut_axis(q.y, q.h, q.v, static_cast<float>(kNativeDisplayPx.y));
   return q.w > 0 && q.h > 0;
 }
 
