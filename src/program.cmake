@@ -13,3 +13,20 @@ add_custom_command(
   VERBATIM)
 add_library(tarnwick_glad STATIC ${TARNWICK_GLAD_DIR}/src/gl.c)
 target_include_directories(tarnwick_glad SYSTEM PUBLIC ${TARNWICK_GLAD_DIR}/include)
+
+# The program links the headless core and adds the back ends. It needs the game's
+# frame update; a tree without it builds the core and its tests only.
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/update.h)
+  return()
+endif()
+find_package(SDL2 REQUIRED)
+file(GLOB_RECURSE TARNWICK_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/sdl/*.cpp)
+file(GLOB_RECURSE TARNWICK_OPENGL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/opengl/*.cpp)
+add_executable(tarnwick ${CMAKE_SOURCE_DIR}/src/main.cpp ${TARNWICK_SDL_SOURCES} ${TARNWICK_OPENGL_SOURCES})
+target_compile_options(tarnwick PRIVATE ${TARNWICK_WARNINGS})
+target_link_libraries(tarnwick PRIVATE tarnwick_core tarnwick_glad SDL2::SDL2)
+if(TARNWICK_OPENGL_SOURCES)
+  find_package(glfw3 REQUIRED)
+  target_link_libraries(tarnwick PRIVATE glfw)
+  target_compile_definitions(tarnwick PRIVATE TARNWICK_OPENGL_BACKEND=1)
+endif()

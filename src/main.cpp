@@ -1,0 +1,80 @@
+// The program: loggers, command line, the first game, then the window back end that
+// runs it until the player quits or closes the window.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "command_line.h"
+#include "engine/frame.h"
+#include "engine/sdl/main_loop.h"
+#include "exit_status.h"
+#include "log.h"
+#include "log_sinks.h"
+#include "new_game.h"
+#include "state.h"
+#ifdef TARNWICK_OPENGL_BACKEND
+#include "engine/opengl/main_loop.h"
+#endif
+
+namespace tarnwick {
+namespace {
+
+constexpr Point kWorldSize{1'073'741'824, 1'073'741'824};
+constexpr int32_t kMapSize = 30;
+constexpr int32_t kPanelWidth = 17;
+
+void run_sdl(State state) {
+  TW_INFO(program, "Using the sdl backend");
+  engine::sdl::main_loop(std::make_unique<State>(std::move(state)));
+}
+
+void run_opengl(State state) {
+  TW_INFO(program, "Using the native OpenGL backend");
+#ifdef TARNWICK_OPENGL_BACKEND
+  engine::opengl::main_loop(std::make_unique<State>(std::move(state)));
+#else
+  (void)state;
+  exit_with_message("The native OpenGL backend is not part of this build; use --sdl.");
+#endif
+}
+
+int run(int argc, char** argv) {
+  log::install_loggers("tarnwick.log");
+
+  ParsedCommandLine parsed = parse_command_line(argc, argv);
+  if (!parsed.args) {
+    std::fputs(parsed.out.c_str(), stdout);
+    std::fputs(parsed.err.c_str(), stderr);
+    return parsed.exit_status;
+  }
+  const CommandLine& args = *parsed.args;
+  ReplayOptions replay = check_replay_options(args);
+  if (!replay.error.empty()) exit_with_message(replay.error);
+
+  std::optional<std::filesystem::path> replay_log;
+  if (replay.replay_log) replay_log = std::filesystem::path(*replay.replay_log);
+  auto made = new_game(kWorldSize, kMapSize, kPanelWidth, engine::kDisplayTiles, args.exit_after, replay_log,
+                       args.invincible);
+  if (const auto* error = std::get_if<ReplayLogError>(&made)) exit_with_message(error->message());
+  State& state = std::get<State>(made);
+
+  switch (choose_backend(args)) {
+    case Backend::Remote:
+      TW_ERROR(program, "The \"remote\" feature was not compiled in.");
+      return 0;
+    case Backend::Sdl:
+      run_sdl(std::move(state));
+      return 0;
+    case Backend::Opengl:
+      run_opengl(std::move(state));
+      return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+int main(int argc, char** argv) { return tarnwick::run(argc, argv); }
