@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/engine.h"
@@ -30,7 +31,7 @@ DisplayScale build_frame(const Display& display, Point window_size, std::vector<
 // the fps count, its keys and mouse, the settings it may change, the text metrics and
 // the display it draws into; the result says go on, stop or play a new game.
 using UpdateFn = RunningState (*)(State& state, Duration dt, Point display_size, int32_t fps,
-                                  const std::vector<Key>& keys, const Mouse& mouse, Settings& settings,
+                                  std::span<const Key> keys, const Mouse& mouse, Settings& settings,
                                   const TextMetrics& metrics, Display& display);
 
 class FrameLoop {

@@ -33,9 +33,9 @@ struct Seen {
 };
 Seen seen;
 
-RunningState fake_update(State& state, Duration dt, Point display_size, int32_t fps, const std::vector<Key>& keys,
+RunningState fake_update(State& state, Duration dt, Point display_size, int32_t fps, std::span<const Key> keys,
                          const Mouse& mouse, Settings& settings, const TextMetrics& metrics, Display& display) {
-  seen = {seen.calls + 1, dt, display_size, fps, keys, mouse, &state};
+  seen = {seen.calls + 1, dt, display_size, fps, {keys.begin(), keys.end()}, mouse, &state};
   EXPECT_EQ(metrics.tile_width_px(), 21);
   for (const Key& k : keys) {
     if (k.code == KeyCode::Q) return RunningState::stopped();
