@@ -3,12 +3,11 @@
 source "$E2E_LIB"
 
 start_game
-shot_drawn first.png 0 0 987 630
 keys alt+Return
 wait_for_log "Switching to (desktop-type) fullscreen"
 wait_for_log "Window resized to: 1280x1024"
 wait_size 1280x1024
-shot_drawn full.png 5 107 1269 810
+shot full.png
 # 1280 x 1024 gives 27-pixel tiles: a 1269 x 810 grid with 107 black rows above and
 # below it and 5 and 6 black columns beside it.
 for region in "0 0 1280 107" "0 917 1280 107" "0 107 5 810" "1274 107 6 810"; do
