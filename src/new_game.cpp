@@ -18,7 +18,8 @@ void check_equal(const T& left, const T& right) {
   if (left == right) [[likely]] {
     return;
   }
-  panic(fmt::format("assertion failed: `(left == right)`\n  left: `{}`,\n right: `{}`", debug_text(left), debug_text(right)));
+  panic(fmt::format("assertion failed: `(left == right)`\n  left: `{}`,\n right: `{}`", debug_text(left),
+                    debug_text(right)));
 }
 
 // The cells of the square of half side k around q, row by row from the top.
@@ -71,7 +72,8 @@ void clear_start_monsters(World& world, Point p) {
 }
 
 bool holds_dose(const Cell& cell) {
-  return std::any_of(cell.items.begin(), cell.items.end(), [](const Item& item) { return item.kind != ItemKind::Food; });
+  return std::any_of(cell.items.begin(), cell.items.end(),
+                     [](const Item& item) { return item.kind != ItemKind::Food; });
 }
 
 // A plain dose three cells from the player, whose glow does not reach the player.
@@ -110,8 +112,13 @@ void place_start_food(World& world, Isaac32& rng, Point p) {
   }
 }
 
-// A safe start: the area generated, no monster close by, no dose within reach of the
-// glow, one start dose and some food.
+uint32_t draw_seed() {
+  thread_local std::random_device device;
+  return static_cast<uint32_t>(device());
+}
+
+}  // namespace
+
 void prepare_start_area(World& world, Isaac32& rng, Point p, int32_t r) {
   for_each_in_box(p, 40, [&](Point pos) { world.ensure_chunk(pos); });
   clear_start_monsters(world, p);
@@ -124,13 +131,6 @@ void prepare_start_area(World& world, Isaac32& rng, Point p, int32_t r) {
   place_start_food(world, rng, p);
   if (Cell* own = world.cell_mut(p)) own->items.clear();
 }
-
-uint32_t draw_seed() {
-  thread_local std::random_device device;
-  return static_cast<uint32_t>(device());
-}
-
-}  // namespace
 
 State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int32_t panel_width, Point display_size,
                          bool exit_after, ReplayLog replay_log, bool invincible) {
@@ -161,9 +161,8 @@ State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int3
 }
 
 std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size, int32_t panel_width,
-                                              Point display_size, bool exit_after,
-                                              const std::optional<std::filesystem::path>& replay_file,
-                                              bool invincible) {
+                                             Point display_size, bool exit_after,
+                                             const std::optional<std::filesystem::path>& replay_file, bool invincible) {
   uint32_t seed = draw_seed();
   auto opened = ReplayLog::open(replay_file);
   if (auto* error = std::get_if<ReplayLogError>(&opened)) return std::move(*error);

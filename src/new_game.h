@@ -7,16 +7,17 @@
 
 #include "point.h"
 #include "replay_log.h"
+#include "rng.h"
 #include "state.h"
+#include "world.h"
 
 namespace tarnwick {
 
 // A new game with a seed drawn from the thread's random device. It fails only when
 // the replay file cannot be created; the program then stops before any window opens.
 std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size, int32_t panel_width,
-                                              Point display_size, bool exit_after,
-                                              const std::optional<std::filesystem::path>& replay_file,
-                                              bool invincible);
+                                             Point display_size, bool exit_after,
+                                             const std::optional<std::filesystem::path>& replay_file, bool invincible);
 
 // A new game that records nothing (started from a menu).
 State new_game(Point world_size, int32_t map_size, int32_t panel_width, Point display_size, bool exit_after,
@@ -24,7 +25,13 @@ State new_game(Point world_size, int32_t map_size, int32_t panel_width, Point di
 
 // A new game from a given seed, recording into the given log: the same seed always
 // gives the same game.
-State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int32_t panel_width,
-                         Point display_size, bool exit_after, ReplayLog replay_log, bool invincible);
+State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int32_t panel_width, Point display_size,
+                         bool exit_after, ReplayLog replay_log, bool invincible);
+
+// The safe start around the player at p, step by step: the area within 40 cells
+// generated, monsters cleared (only Shadows and Voices beyond 25 cells stay), no dose
+// within the glow radius r, no strong dose within 6 cells, then one start dose and
+// one to three foods drawn from rng, and nothing on the player's own cell.
+void prepare_start_area(World& world, Isaac32& rng, Point p, int32_t r);
 
 }  // namespace tarnwick

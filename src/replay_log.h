@@ -1,6 +1,8 @@
 #pragma once
 // The replay log: the seed of a game and then every command that the player step
 // took, one line each, so that the game can be played again from it.
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +13,6 @@
 #include <string_view>
 #include <system_error>
 #include <variant>
-
-#include <fmt/format.h>
 
 #include "command.h"
 

@@ -91,7 +91,7 @@ struct State {
   // Kept only in memory; a loaded game has them as a default State does.
   std::unique_ptr<AreaAnimation> explosion;
   std::deque<Verification> verifications;  // oldest first
-  ReplayLog replay_log;                     // discards everything by default
+  ReplayLog replay_log;                    // discards everything by default
   Stats stats;
 
   // An empty game: no player values, no chunks, no windows. `new_game` makes real ones.
@@ -114,10 +114,10 @@ struct State {
 template <typename Self>
 auto State::tie_saved(Self& s) {
   return std::tie(s.player, s.world_size, s.chunk_size, s.world, s.map_size, s.panel_width, s.display_size,
-                  s.view_position, s.seed, s.rng, s.keys, s.mouse, s.commands, s.outcome, s.turn, s.cheating,
-                  s.replay, s.replay_full_speed, s.exit_after, s.clock, s.replay_step, s.pan_timer, s.paused,
-                  s.pan_from, s.pan_to, s.screen_fade, s.pan_offset_px, s.game_over, s.victory_npc, s.windows,
-                  s.show_controls, s.help_page, s.endgame_after_fade, s.reveal_map);
+                  s.view_position, s.seed, s.rng, s.keys, s.mouse, s.commands, s.outcome, s.turn, s.cheating, s.replay,
+                  s.replay_full_speed, s.exit_after, s.clock, s.replay_step, s.pan_timer, s.paused, s.pan_from,
+                  s.pan_to, s.screen_fade, s.pan_offset_px, s.game_over, s.victory_npc, s.windows, s.show_controls,
+                  s.help_page, s.endgame_after_fade, s.reveal_map);
 }
 inline auto State::saved_fields() { return tie_saved(*this); }
 inline auto State::saved_fields() const { return tie_saved(*this); }

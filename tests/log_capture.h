@@ -1,11 +1,11 @@
 #pragma once
 // Collects the log records of a test: "level target: message" per record.
+#include <spdlog/sinks/base_sink.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <spdlog/sinks/base_sink.h>
 
 #include "log.h"
 

@@ -6,9 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
-
 #include "log_capture.h"
+#include "temp_folder.h"
 
 namespace tarnwick {
 namespace {
@@ -16,31 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-// A fresh folder per test, removed afterwards.
-class ReplayLogFiles : public ::testing::Test {
+class ReplayLogFiles : public test_support::TempFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / fmt::format("tarnwick-{}-{}-{}", info->test_suite_name(), info->name(), ::getpid());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path path(std::string_view name) const { return dir_ / name; }
-
-  static std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   static ReplayLog open(const fs::path& file) {
     auto opened = ReplayLog::open(file);
     EXPECT_TRUE(std::holds_alternative<ReplayLog>(opened)) << std::get<ReplayLogError>(opened).message();
     return std::get<ReplayLog>(std::move(opened));
   }
 
-  fs::path dir_;
 };
 
 TEST_F(ReplayLogFiles, SeedLineIsPlainDecimalWithALineFeed) {
@@ -69,7 +51,8 @@ TEST_F(ReplayLogFiles, OpeningEmptiesAnOlderFileAndLogsThePath) {
   EXPECT_EQ(contents(file), "");
   log.write_seed(42);
   EXPECT_EQ(contents(file), "42\n");
-  EXPECT_THAT(logs.records(), ElementsAre(fmt::format("info tarnwick::state: Recording the gameplay to '{}'", file.string())));
+  EXPECT_THAT(logs.records(),
+              ElementsAre(fmt::format("info tarnwick::state: Recording the gameplay to '{}'", file.string())));
 }
 
 TEST_F(ReplayLogFiles, WithoutAPathNothingIsWritten) {

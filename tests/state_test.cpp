@@ -15,11 +15,21 @@ TEST(KeyCodeTest, NumbersAndNames) {
     std::string_view name;
   };
   const Case cases[] = {
-      {KeyCode::D1, 0, "D1"},           {KeyCode::D9, 8, "D9"},           {KeyCode::D0, 9, "D0"},
-      {KeyCode::A, 10, "A"},            {KeyCode::Z, 35, "Z"},            {KeyCode::NumPad0, 36, "NumPad0"},
-      {KeyCode::NumPad9, 45, "NumPad9"}, {KeyCode::F1, 46, "F1"},          {KeyCode::F12, 57, "F12"},
-      {KeyCode::Left, 58, "Left"},      {KeyCode::Down, 61, "Down"},      {KeyCode::Enter, 62, "Enter"},
-      {KeyCode::Space, 63, "Space"},    {KeyCode::Esc, 64, "Esc"},        {KeyCode::QuestionMark, 65, "QuestionMark"},
+      {KeyCode::D1, 0, "D1"},
+      {KeyCode::D9, 8, "D9"},
+      {KeyCode::D0, 9, "D0"},
+      {KeyCode::A, 10, "A"},
+      {KeyCode::Z, 35, "Z"},
+      {KeyCode::NumPad0, 36, "NumPad0"},
+      {KeyCode::NumPad9, 45, "NumPad9"},
+      {KeyCode::F1, 46, "F1"},
+      {KeyCode::F12, 57, "F12"},
+      {KeyCode::Left, 58, "Left"},
+      {KeyCode::Down, 61, "Down"},
+      {KeyCode::Enter, 62, "Enter"},
+      {KeyCode::Space, 63, "Space"},
+      {KeyCode::Esc, 64, "Esc"},
+      {KeyCode::QuestionMark, 65, "QuestionMark"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<uint32_t>(c.code), c.number) << c.name;
