@@ -8,7 +8,7 @@
 
 namespace tarnwick {
 
-class World;
+struct World;
 
 // The way from `from` to `to`: the goal first and the first step last, never the
 // start itself. Empty when the goal is `from`, cannot be entered, or was not
