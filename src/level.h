@@ -77,13 +77,17 @@ struct Tile {
   friend constexpr bool operator==(Tile, Tile) = default;
 };
 
+// Items first: beside the vector the tile and both flags share one word, which
+// keeps a cell at 32 bytes (a chunk's cells are most of its memory). The save
+// file lists the fields in its own order.
 struct Cell {
-  Tile tile;
   std::vector<Item> items;  // in the order put there
+  Tile tile;
   bool explored = false;
   bool always_visible = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(sizeof(void*) != 8 || sizeof(Cell) == 32, "a cell grew: every chunk holds 1,024 of them");
 
 void write_debug(std::string& out, TileKind kind);
 void write_debug(std::string& out, Tile tile);

@@ -124,6 +124,10 @@ Chunk Chunk::make(Point origin, uint32_t seed, int32_t chunk_size) {
     TW_ASSERT(chunk.level.walkable(local_of(i), Blocker::WALL), "self.level.walkable(pos, Blocker::WALL)");
     cells[i].items.push_back(item);
   }
+  // Most chunks stay as generated for the rest of the game: give back the room
+  // that was reserved for a busier one.
+  chunk.monsters.shrink_to_fit();
+  chunk.level.monster_map.rehash(0);
   return chunk;
 }
 

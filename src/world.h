@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <absl/container/flat_hash_map.h>
+#include <absl/container/node_hash_map.h>
 
 #include "level.h"
 #include "monster.h"
@@ -39,7 +39,9 @@ struct World {
   uint32_t seed = 0;
   int32_t half_dimension = 0;
   int32_t chunk_size = 32;
-  absl::flat_hash_map<ChunkPosition, Chunk> chunks;
+  // Node-based: a chunk is over 2 KB before its cells, and a flat map would keep
+  // that inline in every empty slot as well.
+  absl::node_hash_map<ChunkPosition, Chunk> chunks;
 
   // A square world of side `dimension` (positive, even, a multiple of 32), no chunks yet.
   static World make(uint32_t seed, int32_t dimension);

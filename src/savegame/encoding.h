@@ -10,6 +10,7 @@
 // Decoding reports the first failure through the `ByteReader`; every `decode`
 // returns false from then on up to the top, where the error is taken out.
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/node_hash_map.h>
 
 #include <algorithm>
 #include <array>
@@ -417,9 +418,8 @@ struct Codec<std::array<T, N>> {
 
 // A hash map: the count, then key and value of each entry in the map's own
 // order. A key that comes twice keeps the later value.
-template <typename K, typename V, typename H, typename Eq, typename A>
-struct Codec<absl::flat_hash_map<K, V, H, Eq, A>> {
-  using Map = absl::flat_hash_map<K, V, H, Eq, A>;
+template <typename Map, typename K, typename V>
+struct MapCodec {
   static void encode(auto& s, const Map& m) {
     s.put_u64(m.size());
     for (const auto& [k, v] : m) {
@@ -442,6 +442,10 @@ struct Codec<absl::flat_hash_map<K, V, H, Eq, A>> {
     return true;
   }
 };
+template <typename K, typename V, typename H, typename Eq, typename A>
+struct Codec<absl::flat_hash_map<K, V, H, Eq, A>> : MapCodec<absl::flat_hash_map<K, V, H, Eq, A>, K, V> {};
+template <typename K, typename V, typename H, typename Eq, typename A>
+struct Codec<absl::node_hash_map<K, V, H, Eq, A>> : MapCodec<absl::node_hash_map<K, V, H, Eq, A>, K, V> {};
 
 // The size of a map entry, for reserve_hint.
 template <typename K, typename V>
