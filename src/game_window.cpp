@@ -34,15 +34,6 @@ std::optional<Command> sidebar_command(SidebarAction action) {
   return std::nullopt;
 }
 
-// Takes the first queued key of that code out of the queue, whatever its
-// modifiers; the other keys keep their order.
-bool take_key(Keys& keys, KeyCode code) {
-  const auto it = std::find_if(keys.queue.begin(), keys.queue.end(), [code](const Key& k) { return k.code == code; });
-  if (it == keys.queue.end()) return false;
-  keys.queue.erase(it);
-  return true;
-}
-
 bool has_bonus(const Player& player, CompanionBonus bonus) {
   return std::find(player.bonuses.begin(), player.bonuses.end(), bonus) != player.bonuses.end();
 }
@@ -240,11 +231,11 @@ GameResult process_game(State& state, const TextMetrics& metrics, Duration dt) {
     if (layout.under_mouse) item_action = sidebar_command(*layout.under_mouse);
   }
   if (!item_action) {
-    if (take_key(state.keys, KeyCode::Esc)) {
+    if (state.keys.matches_code(KeyCode::Esc)) {
       state.windows.push(Window::main_menu());
       return GameResult::Continue;
     }
-    if (take_key(state.keys, KeyCode::QuestionMark)) {
+    if (state.keys.matches_code(KeyCode::QuestionMark)) {
       state.windows.push(Window::help());
       return GameResult::Continue;
     }
@@ -263,8 +254,8 @@ GameResult process_game(State& state, const TextMetrics& metrics, Duration dt) {
 
   // 4-5: the replay controls and pacing.
   bool step_one = false;
-  if (state.replay && take_key(state.keys, KeyCode::Space)) state.paused = !state.paused;
-  if (state.paused) step_one = take_key(state.keys, KeyCode::Right);
+  if (state.replay && state.keys.matches_code(KeyCode::Space)) state.paused = !state.paused;
+  if (state.paused) step_one = state.keys.matches_code(KeyCode::Right);
   bool replay_due = false;
   if (state.replay && !state.paused &&
       (state.replay_step.as_millis() > kReplayStepMillis || state.replay_full_speed)) {

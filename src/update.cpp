@@ -11,6 +11,7 @@
 #include "new_game.h"
 #include "save_file.h"
 #include "windows/endgame_layout.h"
+#include "windows/help.h"
 #include "windows/main_menu.h"
 #include "windows/message.h"
 
@@ -86,11 +87,10 @@ void help_input(State& state, const TextMetrics& metrics) {
     return;
   }
   if (state.mouse.left_clicked && help_link_click(state, metrics)) return;
-  // Paging stops at either end.
   if (keys.matches_code(KeyCode::Right)) {
-    if (state.help_page != HelpPage::Legend) state.help_page = static_cast<HelpPage>(static_cast<uint32_t>(state.help_page) + 1);
+    state.help_page = next_help_page(state.help_page);
   } else if (keys.matches_code(KeyCode::Left)) {
-    if (state.help_page != HelpPage::Intro) state.help_page = static_cast<HelpPage>(static_cast<uint32_t>(state.help_page) - 1);
+    state.help_page = prev_help_page(state.help_page);
   }
 }
 
