@@ -11,18 +11,12 @@
 #include "log.h"
 #include "new_game.h"
 #include "pathfinding.h"
+#include "support/literal_pattern.h"
 
 namespace tarnwick {
 namespace {
 
-std::string literally(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+using testing_support::literally;
 
 // Keeps the messages of the game's log records.
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {

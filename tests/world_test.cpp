@@ -3,20 +3,13 @@
 #include <climits>
 
 #include "rng.h"
+#include "support/literal_pattern.h"
 #include "world.h"
 
 namespace tarnwick {
 namespace {
 
-// Death tests match by regular expression; the stop texts are full of brackets.
-std::string literally(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+using testing_support::literally;
 
 // A world of 128 x 128 cells (half dimension 64) with hand-made chunks of open
 // ground: what the tests put in is all there is.
