@@ -193,5 +193,30 @@ TEST_F(TurnFrameTest, ALostGameFadesInItsCauseColourThenShowsTheEndScreen) {
   }
 }
 
+TEST_F(TurnFrameTest, AWonGameShowsTheEndScreenWithoutAFade) {
+  // Will at its top while not High brings the Victory NPC; walking into it makes it
+  // a companion, and the player's next turn with it along is the win.
+  state.player.will = RangedInt::make(6, {0, 6});
+  press(KeyCode::L);
+  ASSERT_TRUE(state.victory_npc.has_value());
+  const Monster& npc = state.world.chunk(state.victory_npc->chunk_position.position)
+                           ->monsters[state.victory_npc->monster_index];
+  state.player.pos = npc.position - Point{1, 0};
+  state.player.mind = sober(10);
+  press(KeyCode::L);
+  EXPECT_TRUE(npc.accompanying_player);
+  EXPECT_EQ(state.outcome, Outcome::NotWon);
+
+  for (int n = 0; n < 10 && state.outcome != Outcome::Won; ++n) frame();
+  ASSERT_EQ(state.outcome, Outcome::Won);
+  EXPECT_TRUE(state.player.alive());
+  EXPECT_EQ(state.windows.stack, (std::vector<Window>{Window::game(), Window::endgame()})) << "put up once";
+  EXPECT_FALSE(state.screen_fade) << "a win has no fade";
+  EXPECT_EQ(texts_on_row(display, 8), std::vector<std::string>{"You won!"});
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(state.windows.stack.size(), 2u);
+  EXPECT_EQ(texts_on_row(display, 8), std::vector<std::string>{"You won!"});
+}
+
 }  // namespace
 }  // namespace tarnwick
