@@ -114,3 +114,132 @@ close_window() {
   xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || true
   xdotool key alt+F4
 }
+
+# --- Expected pictures, built from the font image the program embeds and the
+# colours and positions the game's code draws with. A picture is a list of
+# ImageMagick steps in PICTURE, started by picture_start and written by
+# picture_save; coordinates are pixels of the picture.
+E2E_FONT=$(cd "$(dirname "$E2E_LIB")/../.." && pwd)/assets/font.png
+TILE_PX=21
+ADVANCE_PX=10
+PICTURE=()
+PICTURE_SIZE=
+
+# picture_start WIDTH HEIGHT "R,G,B": a picture filled with one colour.
+picture_start() {
+  PICTURE_SIZE="$1x$2"
+  PICTURE=(-size "$PICTURE_SIZE" "xc:rgb($3)")
+}
+
+# picture_fill X Y WIDTH HEIGHT "R,G,B": a plain rectangle.
+picture_fill() {
+  PICTURE+=(\( -size "$3x$4" "xc:rgb($5)" \) -geometry "+$1+$2" -compose Over -composite)
+}
+
+# picture_text X Y "R,G,B" TEXT: one line of printable text as the game draws it, a
+# glyph square of the font per character, the pen moving on by the glyph's advance.
+picture_text() {
+  local x=$1 y=$2 color=$3 text=$4 i code
+  for ((i = 0; i < ${#text}; i++)); do
+    code=$(printf '%d' "'${text:i:1}")
+    PICTURE+=(\( -size "${TILE_PX}x$TILE_PX" "xc:rgb($color)"
+      \( "$E2E_FONT" -crop "${TILE_PX}x$TILE_PX+$(((code - 32) * TILE_PX))+0" +repage -alpha extract \)
+      -alpha off -compose CopyOpacity -composite \)
+      -geometry "+$((x + i * ADVANCE_PX))+$y" -compose Over -composite)
+  done
+}
+
+# picture_text_centered X Y BOX_WIDTH "R,G,B" TEXT: centred in a box of that many pixels.
+picture_text_centered() {
+  picture_text $(($1 + ($3 - ${#5} * ADVANCE_PX) / 2)) "$2" "$4" "$5"
+}
+
+# picture_cell X Y CHAR "R,G,B" "R,G,B": a map cell with its glyph in the middle.
+picture_cell() {
+  picture_fill "$1" "$2" "$TILE_PX" "$TILE_PX" "$5"
+  picture_text $(($1 + (TILE_PX - ADVANCE_PX) / 2)) "$2" "$4" "$3"
+}
+
+# picture_save FILE [FADE_ALPHA]: writes the picture, darkened by a black fade of
+# that alpha (0 to 255) drawn over all of it; cut to the picture's size.
+picture_save() {
+  local keep
+  keep=$(awk -v a="${2:-0}" 'BEGIN { printf "%.6f", (255 - a) / 255 }')
+  convert "${PICTURE[@]}" -crop "$PICTURE_SIZE+0+0" +repage -alpha off \
+    -channel RGB -evaluate multiply "$keep" +channel "$1"
+}
+
+# withdrawal_fade VALUE: the alpha of the black fade over the game view of a player in
+# withdrawal at VALUE of 15; the view dims as the value runs down.
+withdrawal_fade() {
+  awk -v v="$1" 'BEGIN { printf "%d", 255 - int(255 * (0.45 + 0.5 * v / 15)) }'
+}
+
+# region_differs FILE X Y EXPECTED: how many pixels of the shot's region at (X, Y)
+# (the expected picture's size) differ from the picture by more than rounding.
+region_differs() {
+  local size
+  size=$(identify -format '%wx%h' "$4")
+  convert "$1" -crop "$size+$2+$3" +repage -alpha off region.png
+  compare -metric AE -fuzz 2% region.png "$4" null: 2>&1 || true
+}
+
+# wait_picture X Y EXPECTED WHAT [SECONDS]: takes shots until the window shows the
+# picture at (X, Y); the last shot stays as shot.png.
+wait_picture() {
+  local limit=${5:-20} deadline differs
+  deadline=$(($(date +%s) + limit))
+  while :; do
+    shot shot.png
+    differs=$(region_differs shot.png "$1" "$2" "$3")
+    [ "$differs" = 0 ] && return 0
+    [ "$(date +%s)" -ge "$deadline" ] && break
+  done
+  fail "$4: $differs pixels at $1,$2 differ from $3 after $limit s"
+}
+
+# shows_picture X Y EXPECTED: whether the last shot (shot.png) shows it, no waiting.
+shows_picture() {
+  [ "$(region_differs shot.png "$1" "$2" "$3")" = 0 ]
+}
+
+# move_pointer X Y: the pointer to a pixel of the window's inside.
+move_pointer() {
+  xdotool mousemove --window "$WIN" "$1" "$2"
+}
+
+# --- The game's own screens, as its layout code places them on the 47 x 30 grid of
+# 21-pixel tiles (the window's native size, so no letterbox).
+WHITE=255,255,255
+BLACK=0,0,0
+MENU_FLOW_X=$((12 * TILE_PX))   # the menu's text flow: columns 12 to 31
+MENU_FLOW_W=$((20 * TILE_PX))
+
+# menu_picture FILE [HIGHLIGHT_ROW]: the top 21 rows of a running game's main menu (the
+# frame, title, credit and entries; the epigraph below is left out), with the entry on
+# HIGHLIGHT_ROW marked as the one under the pointer. Nothing dims the menu.
+menu_picture() {
+  local entries=("[R]esume" "[N]ew Game" "[L]oad game" "[H]elp" "[F]ullscreen" "[S]ave and Quit") k
+  picture_start 987 $((21 * TILE_PX)) 48,52,109
+  picture_fill "$TILE_PX" "$TILE_PX" $((45 * TILE_PX)) $((20 * TILE_PX)) "$BLACK"
+  if [ -n "${2:-}" ]; then picture_fill "$MENU_FLOW_X" $(($2 * TILE_PX)) "$MENU_FLOW_W" "$TILE_PX" 208,70,72; fi
+  picture_text_centered "$MENU_FLOW_X" $((2 * TILE_PX)) "$MENU_FLOW_W" "$WHITE" "Tarnwick"
+  picture_text_centered "$MENU_FLOW_X" $((3 * TILE_PX)) "$MENU_FLOW_W" "$WHITE" "made by the Tarnwick developers"
+  for k in "${!entries[@]}"; do
+    picture_text_centered "$MENU_FLOW_X" $(((6 + 2 * k) * TILE_PX)) "$MENU_FLOW_W" "$WHITE" "${entries[$k]}"
+  done
+  picture_save "$1"
+}
+
+# player_picture FILE WITHDRAWAL: the player's tile, a white '@' on black, under the
+# fade of a player in withdrawal at that value.
+player_picture() {
+  picture_start "$TILE_PX" "$TILE_PX" "$BLACK"
+  picture_cell 0 0 @ "$WHITE" "$BLACK"
+  picture_save "$1" "$(withdrawal_fade "$2")"
+}
+
+# tile_px COLUMN ROW: the pixel position "X Y" of a tile's top left corner.
+tile_px() {
+  echo "$(($1 * TILE_PX)) $(($2 * TILE_PX))"
+}
