@@ -243,3 +243,19 @@ player_picture() {
 tile_px() {
   echo "$(($1 * TILE_PX)) $(($2 * TILE_PX))"
 }
+
+# wait_plain X Y WIDTH HEIGHT "R,G,B" WHAT [SECONDS]: takes shots until the region is
+# all of that one colour (for what is scaled away from the native tile size, where
+# only plain rectangles keep exact pixels).
+wait_plain() {
+  local limit=${7:-20} deadline
+  deadline=$(($(date +%s) + limit))
+  while :; do
+    shot shot.png
+    if [ "$(region_colours shot.png "$1" "$2" "$3" "$4")" = 1 ] && [ "$(pixel shot.png "$1" "$2")" = "$5" ]; then
+      return 0
+    fi
+    [ "$(date +%s)" -ge "$deadline" ] && break
+  done
+  fail "$6: the region $3 x $4 at $1,$2 is not plain $5 after $limit s (it shows $(pixel shot.png "$1" "$2"))"
+}
