@@ -56,6 +56,19 @@ std::optional<PointerPosition> pointer_position(double x, double y, const Displa
   return PointerPosition{{px, py}, {px / tw, py / th}};
 }
 
+void move_pointer(Mouse& mouse, double x, double y, const DisplayScale& scale) {
+  if (auto p = pointer_position(x, y, scale)) {
+    mouse.screen_pos = p->screen_pos;
+    mouse.tile_pos = p->tile_pos;
+  }
+}
+
+void press_button(Mouse& mouse, MouseButton button, bool pressed) {
+  bool& down = button == MouseButton::Left ? mouse.left_is_down : mouse.right_is_down;
+  down = pressed;
+  if (!pressed) (button == MouseButton::Left ? mouse.left_clicked : mouse.right_clicked) = true;
+}
+
 namespace {
 
 // v / 255 for every channel value, computed once: the same floats as the division.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "input.h"
 #include "point.h"
 #include "timer.h"
 
@@ -75,6 +76,14 @@ struct PointerPosition {
 // small for a tile of one pixel there is no grid to point at: no position, so the
 // mouse keeps its last one.
 std::optional<PointerPosition> pointer_position(double x, double y, const DisplayScale& scale);
+
+// A pointer move as both back ends take it: the mouse's two points follow the
+// pointer through the letterbox, and stay put where there is no grid to point at.
+void move_pointer(Mouse& mouse, double x, double y, const DisplayScale& scale);
+
+// A press holds the button down; its release is the click, seen by one update.
+enum class MouseButton { Left, Right };
+void press_button(Mouse& mouse, MouseButton button, bool pressed);
 
 // One vertex of the vertex buffer: 32 bytes, fed to the shaders as 2, 2 and 4 floats.
 struct Vertex {

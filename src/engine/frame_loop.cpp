@@ -5,25 +5,27 @@
 namespace tarnwick::engine {
 
 DisplayScale build_frame(const Display& display, Point window_size, std::vector<Drawcall>& drawcalls,
-                         VertexStore& vertices, log::Target warnings) {
+                         VertexStore& vertices, log::Target warnings, GrowthReport report) {
   drawcalls.clear();
   display.push_drawcalls(drawcalls);
-  if (drawcalls.size() > kDrawcallRoom) {
+  const bool sdl_style = report == GrowthReport::DrawcallsAndFloats;
+  if (sdl_style && drawcalls.size() > kDrawcallRoom) {
     SPDLOG_LOGGER_WARN(log::get(warnings), "Warning: drawcall count exceeded initial capacity {}. Current count: {}.",
                        kDrawcallRoom, drawcalls.size());
   }
   const DisplayScale scale = fit_to_window(window_size.x, window_size.y);
   build_vertices(drawcalls, vertices);
-  const size_t floats = vertices.size() * kFloatsPerVertex;
-  if (floats > kVertexFloatRoom) {
+  const size_t count = sdl_style ? vertices.size() * kFloatsPerVertex : vertices.size();
+  const size_t room = sdl_style ? kVertexFloatRoom : kVertexRoom;
+  if (count > room) {
     SPDLOG_LOGGER_WARN(log::get(warnings), "Warning: vertex count exceeded initial capacity {}. Current count: {} ",
-                       kVertexFloatRoom, floats);
+                       room, count);
   }
   return scale;
 }
 
-FrameLoop::FrameLoop(std::unique_ptr<State> state, UpdateFn update, log::Target warnings)
-    : state_(std::move(state)), update_(update), warnings_(warnings) {
+FrameLoop::FrameLoop(std::unique_ptr<State> state, UpdateFn update, log::Target warnings, GrowthReport report)
+    : state_(std::move(state)), update_(update), warnings_(warnings), report_(report) {
   drawcalls_.reserve(kDrawcallRoom);
   vertices_.reserve(kVertexRoom);
 }
@@ -43,10 +45,15 @@ FrameLoop::Outcome FrameLoop::run(Duration dt, int32_t fps) {
   mouse_.left_clicked = false;
   mouse_.right_clicked = false;
   if (settings_.fullscreen != was_fullscreen) out.fullscreen = settings_.fullscreen;
-
-  scale_ = build_frame(display_, window_size_, drawcalls_, vertices_, warnings_);
-  largest_drawcalls_ = std::max(largest_drawcalls_, drawcalls_.size());
+  build();
   return out;
+}
+
+void FrameLoop::run_without_update() { build(); }
+
+void FrameLoop::build() {
+  scale_ = build_frame(display_, window_size_, drawcalls_, vertices_, warnings_, report_);
+  largest_drawcalls_ = std::max(largest_drawcalls_, drawcalls_.size());
 }
 
 }  // namespace tarnwick::engine

@@ -21,11 +21,17 @@ namespace tarnwick::engine {
 inline constexpr size_t kDrawcallRoom = Display::kDrawcallRoom;
 inline constexpr size_t kVertexFloatRoom = kVertexRoom * kFloatsPerVertex;  // 400,000
 
+// How a back end reports a frame that outgrew the buffers' first room: the SDL2 back
+// end names draw calls past 8,000 and counts its vertex store in floats (400,000),
+// the native back end counts vertices (50,000) and says nothing of draw calls.
+enum class GrowthReport { DrawcallsAndFloats, Vertices };
+
 // The draw calls of what the display holds and their vertices for a window of that
 // size; returns the scale they are drawn with. A frame that outgrows the buffers'
 // first room is logged under `warnings` (the buffers grow as needed).
 DisplayScale build_frame(const Display& display, Point window_size, std::vector<Drawcall>& drawcalls,
-                         VertexStore& vertices, log::Target warnings);
+                         VertexStore& vertices, log::Target warnings,
+                         GrowthReport report = GrowthReport::DrawcallsAndFloats);
 
 // The game's one operation per frame: the frame's time, the display size in tiles,
 // the fps count, its keys and mouse, the settings it may change, the text metrics and
@@ -37,7 +43,8 @@ using UpdateFn = RunningState (*)(State& state, Duration dt, Point display_size,
 class FrameLoop {
  public:
   // `warnings` is the target of the records about a frame that outgrew the buffers.
-  FrameLoop(std::unique_ptr<State> state, UpdateFn update, log::Target warnings);
+  FrameLoop(std::unique_ptr<State> state, UpdateFn update, log::Target warnings,
+            GrowthReport report = GrowthReport::DrawcallsAndFloats);
 
   struct Outcome {
     bool stopped = false;
@@ -49,6 +56,10 @@ class FrameLoop {
   // nothing drawn; a new game takes the old one's place; then the frame's keys and
   // clicks are spent, and the draw calls and vertices are built for the window size.
   Outcome run(Duration dt, int32_t fps);
+
+  // A frame without update (the native back end's first): the display is drawn as
+  // it stands, and the input gathered so far waits for the next update.
+  void run_without_update();
 
   std::vector<Key>& keys() { return keys_; }
   Mouse& mouse() { return mouse_; }
@@ -71,6 +82,7 @@ class FrameLoop {
   std::unique_ptr<State> state_;
   UpdateFn update_;
   log::Target warnings_;
+  GrowthReport report_;
   Display display_{kDisplayTiles, kDisplayPadding};
   Metrics metrics_{kTilePx};
   Settings settings_;
@@ -81,6 +93,8 @@ class FrameLoop {
   VertexStore vertices_;
   DisplayScale scale_ = fit_to_window(kNativeDisplayPx.x, kNativeDisplayPx.y);
   size_t largest_drawcalls_ = 0;
+
+  void build();
 };
 
 }  // namespace tarnwick::engine

@@ -1,5 +1,7 @@
 #include "engine/sdl_input.h"
 
+#include "engine/frame.h"
+
 namespace tarnwick::engine::sdl {
 namespace {
 
@@ -47,13 +49,8 @@ std::optional<Key> text_input(std::string_view text) {
 }
 
 void mouse_button(Mouse& mouse, uint8_t button, bool pressed) {
-  if (button == 1) {
-    mouse.left_is_down = pressed;
-    if (!pressed) mouse.left_clicked = true;
-  } else if (button == 3) {
-    mouse.right_is_down = pressed;
-    if (!pressed) mouse.right_clicked = true;
-  }
+  if (button == 1) press_button(mouse, MouseButton::Left, pressed);
+  if (button == 3) press_button(mouse, MouseButton::Right, pressed);
 }
 
 }  // namespace tarnwick::engine::sdl

@@ -5,7 +5,7 @@ source "$E2E_LIB"
 
 start_game
 keys alt+Return
-wait_for_log "Window resized to: 1280x1024"
+wait_resized 1280 1024
 wait_size 1280x1024
 keys Escape
 
@@ -22,7 +22,7 @@ move_pointer 600 500
 wait_plain 340 490 160 16 208,70,72 "the highlight of the full-screen entry"
 [ "$(pixel shot.png 340 444)" = 0,0,0 ] || fail "the entry the pointer left is still marked"
 xdotool click 1
-wait_for_log "Switching fullscreen off"
+wait_for_log "$FULLSCREEN_OFF_RECORD"
 wait_size 987x630
 
 close_window

@@ -5,14 +5,47 @@ set -euo pipefail
 GAME_PID=
 WIN=
 
+# The window back end under test (tests/e2e/run sets it): what differs between them
+# is the option that picks it, its log records and the colour around the grid.
+E2E_BACKEND=${E2E_BACKEND:-sdl}
+case "$E2E_BACKEND" in
+  sdl)
+    BACKEND_ARGS=()
+    BACKEND_RECORD="Using the sdl backend"
+    FULLSCREEN_ON_RECORD="Switching to (desktop-type) fullscreen"
+    FULLSCREEN_OFF_RECORD="Switching fullscreen off"
+    BAR_RGB=0,0,0
+    ;;
+  opengl)
+    BACKEND_ARGS=(--opengl)
+    BACKEND_RECORD="Using the native OpenGL backend"
+    FULLSCREEN_ON_RECORD="Switching to fullscreen."
+    FULLSCREEN_OFF_RECORD="Switched from fullscreen."
+    BAR_RGB=26,0,26  # its clear colour (0.1, 0, 0.1)
+    ;;
+  *)
+    echo "unknown back end $E2E_BACKEND" >&2
+    exit 1
+    ;;
+esac
+
+# wait_resized WIDTH HEIGHT: until the log holds the back end's record of that size.
+wait_resized() {
+  case "$E2E_BACKEND" in
+    sdl) wait_for_log "Window resized to: $1x$2" ;;
+    opengl) wait_for_log "Window resized to: $1 x $2" ;;
+  esac
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-# start_game [ARGS...]: starts the program here and waits for its window.
+# start_game [ARGS...]: starts the program here on the back end under test and waits
+# for its window.
 start_game() {
-  "$TARNWICK" "$@" >game.out 2>game.err &
+  "$TARNWICK" "${BACKEND_ARGS[@]}" "$@" >game.out 2>game.err &
   GAME_PID=$!
   WIN=
   for _ in $(seq 300); do
@@ -23,7 +56,7 @@ start_game() {
   done
   [ -n "$WIN" ] || fail "no window appeared"
   # Let the first frames reach the screen, then give the window the keyboard.
-  wait_for_log "Using the sdl backend"
+  wait_for_log "$BACKEND_RECORD"
   sleep 0.5
   xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || xdotool windowfocus --sync "$WIN"
   sleep 0.2

@@ -10,4 +10,4 @@ close_window
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
 [ ! -e SAVEDGAME.sav ] || fail "closing the window saved the game"
-grep -q "\[INFO\] Using the sdl backend" tarnwick.log || fail "no back-end record in the log"
+grep -qF "[INFO] $BACKEND_RECORD" tarnwick.log || fail "no back-end record in the log"

@@ -125,6 +125,25 @@ TEST_F(FrameLoopTest, AChangedWindowModeIsReportedOnce) {
   EXPECT_EQ(frame_with({alt_enter, alt_enter}).fullscreen, std::nullopt);
 }
 
+TEST_F(FrameLoopTest, AFrameWithoutUpdateShowsTheDisplayAsMadeAndKeepsItsInputForTheNext) {
+  loop_.run_without_update();
+  EXPECT_EQ(seen.calls, 0);
+  std::vector<Drawcall> made;
+  Display(kDisplayTiles, kDisplayPadding).push_drawcalls(made);
+  EXPECT_EQ(loop_.drawcalls(), made);
+  EXPECT_EQ(loop_.scale(), fit_to_window(987, 630));
+
+  // The events handled after that first frame's drawing reach the second frame's update.
+  loop_.keys().push_back(Key::plain(KeyCode::Esc));
+  loop_.mouse().left_clicked = true;
+  loop_.run(kFrame, 1);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.keys, std::vector<Key>{Key::plain(KeyCode::Esc)});
+  EXPECT_TRUE(seen.mouse.left_clicked);
+  EXPECT_TRUE(loop_.keys().empty());
+  EXPECT_EQ(loop_.drawcalls().size(), 2821u);
+}
+
 TEST_F(FrameLoopTest, ANewGameTakesTheOldOnesPlaceAndTheFrameGoesOn) {
   loop_.run(kFrame, 0);
   const State* old = &loop_.state();
@@ -165,6 +184,31 @@ TEST_F(GrowthWarningTest, AFrameOf9000DrawCallsIsLoggedWithBothCounts) {
   EXPECT_NE(logged.find("[WARN] Warning: vertex count exceeded initial capacity 400000. Current count: 432000 \n"),
             std::string::npos)
       << logged;
+}
+
+TEST_F(GrowthWarningTest, TheNativeBackEndCountsVerticesOnly) {
+  struct Case {
+    size_t drawcalls;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {8333, ""},  // 49,998 vertices
+      {8334, "[WARN] Warning: vertex count exceeded initial capacity 50000. Current count: 50004 \n"},
+      {9000, "[WARN] Warning: vertex count exceeded initial capacity 50000. Current count: 54000 \n"},
+  };
+  for (const Case& c : cases) {
+    text_.str("");
+    Display display(kDisplayTiles, kDisplayPadding);
+    display.clear();
+    for (size_t i = 2821; i < c.drawcalls; ++i) display.push(drawcall::Fill{{{1, 2, 3}, 255}, {{0, 0}, {20, 20}}});
+    std::vector<Drawcall> calls;
+    VertexStore vertices;
+    build_frame(display, {987, 630}, calls, vertices, log::Target::EngineOpengl, GrowthReport::Vertices);
+    EXPECT_EQ(calls.size(), c.drawcalls);
+    const std::string logged = text_.str();
+    // Every record starts with its time of day.
+    EXPECT_EQ(logged.size() > 9 ? logged.substr(9) : logged, c.expected) << c.drawcalls;
+  }
 }
 
 TEST_F(GrowthWarningTest, AnOrdinaryFrameSaysNothing) {
