@@ -183,5 +183,24 @@ TEST_F(ProgramTest, AReplayLogThatCannotBeCreatedStopsTheStart) {
   EXPECT_EQ(r.err.find("remote"), std::string::npos) << r.err;
 }
 
+TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message_start;
+  };
+  const Case cases[] = {
+      {{"--sdl"}, "SDL video subsystem creation failed.: "},
+      {{"--opengl"}, "tarnwick ERROR: Could not create the display.: ToolkitError { code: "},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    // The console's records come first; the stop's message is the last line.
+    const size_t line = r.err.rfind('\n', r.err.size() >= 2 ? r.err.size() - 2 : 0);
+    const std::string last = r.err.substr(line == std::string::npos ? 0 : line + 1);
+    EXPECT_TRUE(last.starts_with(c.message_start)) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

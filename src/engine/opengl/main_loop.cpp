@@ -81,8 +81,8 @@ std::string toolkit_error() {
                      description != nullptr ? description : "");
 }
 
-[[noreturn]] void expect_display() {
-  exit_with_message("tarnwick ERROR: Could not create the display.: " + toolkit_error());
+[[noreturn]] void expect_display(const std::string& error) {
+  exit_with_message("tarnwick ERROR: Could not create the display.: " + error);
 }
 
 GLADapiproc gl_function_loader(const char* name) {
@@ -202,17 +202,18 @@ void main_loop(std::unique_ptr<State> state) {
   TW_DEBUG(engine_opengl, "Requested display in tiles: {} x {}", kDisplayTiles.x, kDisplayTiles.y);
   TW_DEBUG(engine_opengl, "Desired window size: {} x {}", kNativeDisplayPx.x, kNativeDisplayPx.y);
 
-  if (glfwInit() != GLFW_TRUE) expect_display();
+  if (glfwInit() != GLFW_TRUE) expect_display(toolkit_error());
   std::vector<GLFWmonitor*> monitor_handles;
   std::vector<MonitorInfo> monitors = list_monitors(monitor_handles);
 
   glfwDefaultWindowHints();
   GLFWwindow* window = glfwCreateWindow(kNativeDisplayPx.x, kNativeDisplayPx.y, "Tarnwick", nullptr, nullptr);
-  if (window == nullptr) expect_display();
+  if (window == nullptr) expect_display(toolkit_error());
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
   gl::install_gl_call_hooks();
-  if (gladLoadGL(gl_function_loader) == 0) expect_display();
+  // A context whose version cannot be read is no display to draw on.
+  if (gladLoadGL(gl_function_loader) == 0) expect_display("GlLoadError { description: \"no OpenGL version\" }");
 
   DecodedImage font = decode_png_rgba(font_png());
   if (!font.error.empty()) exit_with_message(font.error);
