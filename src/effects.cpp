@@ -12,9 +12,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr InclusiveRange kWithdrawalRange{0, 15};
-constexpr InclusiveRange kSoberRange{0, 20};
-constexpr InclusiveRange kHighRange{0, 80};
 constexpr int32_t kMinimumDoseStrength = 15;
 
 int32_t clamp_to_i32(int64_t v) {
@@ -31,7 +28,7 @@ void change_mind(Mind& mind, int32_t change) {
       const int64_t v = mind.value.to_int();
       const int64_t lo = mind.value.min.whole_part();
       if (v + c < lo) {
-        mind = Mind::withdrawal(RangedInt::make(15, kWithdrawalRange).add(clamp_to_i32(c - (lo - v))));
+        mind = Mind::withdrawal(RangedInt::make(15, Mind::kWithdrawalRange).add(clamp_to_i32(c - (lo - v))));
       } else {
         mind.value = mind.value.add(change);
       }
@@ -41,7 +38,7 @@ void change_mind(Mind& mind, int32_t change) {
       const int64_t v = mind.value.to_int();
       const int64_t hi = mind.value.max.whole_part();
       if (v + c > hi) {
-        mind = Mind::sober(RangedInt::make(0, kSoberRange).add(clamp_to_i32(c - (hi - v))));
+        mind = Mind::sober(RangedInt::make(0, Mind::kSoberRange).add(clamp_to_i32(c - (hi - v))));
       } else {
         mind.value = mind.value.add(change);
       }
@@ -60,7 +57,7 @@ void intoxicate(Player& player, const Modifier::Intoxication& dose) {
   if (player.mind.kind == Mind::Kind::High) {
     player.mind.value = player.mind.value.add(strength);
   } else {
-    player.mind = Mind::high(RangedInt::make(std::min(strength, kHighRange.high), kHighRange));
+    player.mind = Mind::high(RangedInt::make(std::min(strength, Mind::kHighRange.high), Mind::kHighRange));
   }
   player.tolerance = clamp_to_i32(int64_t{player.tolerance} + dose.tolerance_increase);
 }

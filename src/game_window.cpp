@@ -18,7 +18,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr InclusiveRange kWithdrawalRange{0, 15};
 constexpr uint64_t kReplayStepMillis = 49;
 
 std::optional<Command> sidebar_command(SidebarAction action) {
@@ -71,7 +70,7 @@ void decay_mind(Player& player) {
   Mind& mind = player.mind;
   mind.value = mind.value.add(Rational(-1, d));
   if (mind.kind != Mind::Kind::Withdrawal && mind.value.is_min()) {
-    mind = Mind::withdrawal(RangedInt::make(15, kWithdrawalRange));
+    mind = Mind::withdrawal(RangedInt::make(15, Mind::kWithdrawalRange));
   }
 }
 

@@ -25,6 +25,19 @@ struct Mind {
   Kind kind = Kind::Sober;
   RangedInt value;
 
+  // Each state's value keeps to its own range.
+  static constexpr InclusiveRange kWithdrawalRange{0, 15};
+  static constexpr InclusiveRange kSoberRange{0, 20};
+  static constexpr InclusiveRange kHighRange{0, 80};
+  static constexpr InclusiveRange range_of(Kind kind) {
+    switch (kind) {
+      case Kind::Withdrawal: return kWithdrawalRange;
+      case Kind::Sober: return kSoberRange;
+      case Kind::High: return kHighRange;
+    }
+    return kSoberRange;
+  }
+
   static Mind withdrawal(RangedInt value) { return {Kind::Withdrawal, value}; }
   static Mind sober(RangedInt value) { return {Kind::Sober, value}; }
   static Mind high(RangedInt value) { return {Kind::High, value}; }

@@ -1,5 +1,8 @@
 #include "savegame/savegame.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 namespace tarnwick::savegame {
 
 bool Codec<Window>::decode(ByteReader& r, Window& w) {
@@ -40,15 +43,61 @@ constexpr int32_t kChunkSize = 32;
 // A value outside its own bounds breaks the clamping of every later change.
 bool ranged_ok(const RangedInt& r) { return r.min <= r.max && r.min <= r.value && r.value <= r.max; }
 
+bool inside_world(Point p, int64_t half) { return p.x > -half && p.x < half && p.y > -half && p.y < half; }
+
+// The camera: the view and both ends of a pan inside the world, and a pan short
+// enough that its offset in pixels fits the screen's numbers.
+std::optional<std::string> camera_fault(const State& s, int64_t half) {
+  const std::pair<const char*, Point> points[] = {
+      {"view position", s.view_position}, {"pan start", s.pan_from}, {"pan end", s.pan_to}};
+  for (const auto& [name, p] : points) {
+    if (!inside_world(p, half)) return fmt::format("the {} {:?} lies outside the world", name, p);
+  }
+  constexpr int64_t kLongestPan = INT32_MAX / 21;
+  if (std::abs(int64_t{s.pan_from.x} - s.pan_to.x) > kLongestPan ||
+      std::abs(int64_t{s.pan_from.y} - s.pan_to.y) > kLongestPan) {
+    return fmt::format("a pan from {:?} to {:?} is too long to draw", s.pan_from, s.pan_to);
+  }
+  return std::nullopt;
+}
+
+// Items come from a short table; a glow far wider than the view would make the
+// drawing and the pull walk millions of cells for every item in every frame.
+constexpr int32_t kStrongestGlow = 1000;
+
+std::optional<std::string> item_fault(const Item& item) {
+  if (item.irresistible < -kStrongestGlow || item.irresistible > kStrongestGlow) {
+    return fmt::format("an item glows with strength {}", item.irresistible);
+  }
+  return std::nullopt;
+}
+
+// Counters that every turn may add one to: never negative, and far from the end
+// of their numbers (no game gets near a billion turns).
+constexpr int32_t kLargestCount = 1 << 30;
+bool count_ok(int32_t count) { return count >= 0 && count <= kLargestCount; }
+
 std::optional<std::string> player_fault(const Player& p, int64_t half) {
   if (!ranged_ok(p.mind.value)) return fmt::format("the mind {:?} lies outside its range", p.mind.value);
+  // The sight radius, the dimming and the bars all read the value against its state's range.
+  const InclusiveRange range = Mind::range_of(p.mind.kind);
+  if (p.mind.value.min != Rational(range.low) || p.mind.value.max != Rational(range.high)) {
+    return fmt::format("the mind {:?} does not have its state's range", p.mind);
+  }
+  for (const Item& item : p.inventory) {
+    if (auto fault = item_fault(item)) return fault;
+  }
+  if (!count_ok(p.current_high_streak) || !count_ok(p.longest_high_streak)) {
+    return fmt::format("the High streaks {} and {} cannot be counted on", p.current_high_streak,
+                       p.longest_high_streak);
+  }
   const std::pair<const char*, const RangedInt*> ranged[] = {
       {"will", &p.will}, {"panic", &p.panic}, {"stun", &p.stun}, {"anxiety counter", &p.anxiety_counter}};
   for (const auto& [name, r] : ranged) {
     if (!ranged_ok(*r)) return fmt::format("the player's {} {:?} lies outside its range", name, *r);
   }
   if (p.perpetrator && !ranged_ok(p.perpetrator->ap)) return std::string("the perpetrator's action points are broken");
-  if (p.pos.x <= -half || p.pos.x >= half || p.pos.y <= -half || p.pos.y >= half) {
+  if (!inside_world(p.pos, half)) {
     return fmt::format("the player stands outside the world at {:?}", p.pos);
   }
   return std::nullopt;
@@ -65,6 +114,11 @@ std::optional<std::string> chunk_fault(const ChunkPosition& key, const Chunk& ch
   if (level.dimensions != Point{kChunkSize, kChunkSize} || level.cells.size() != size_t{kChunkSize * kChunkSize}) {
     return fmt::format("the chunk at {:?} has {} cells for dimensions {:?}", origin, level.cells.size(),
                        level.dimensions);
+  }
+  for (const Cell& cell : level.cells) {
+    for (const Item& item : cell.items) {
+      if (auto fault = item_fault(item)) return fault;
+    }
   }
   const auto& monsters = chunk.monsters;
   for (const auto& [local, index] : level.monster_map) {
@@ -109,6 +163,8 @@ std::optional<std::string> find_load_fault(const State& s) {
   }
   const int64_t half = s.world.half_dimension;
   if (auto fault = player_fault(s.player, half)) return fault;
+  if (auto fault = camera_fault(s, half)) return fault;
+  if (!count_ok(s.turn)) return fmt::format("turn {} cannot be counted on", s.turn);
   for (const auto& [key, chunk] : s.world.chunks) {
     if (auto fault = chunk_fault(key, chunk, half)) return fault;
   }
