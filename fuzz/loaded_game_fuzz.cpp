@@ -31,8 +31,12 @@ constexpr size_t kMostFrames = 24;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Whatever the window on top does with a key, a save or load stays in a folder of its own.
-  char dir[] = "/tmp/tarnwick-fuzz-XXXXXX";
+  static char dir[] = "/tmp/tarnwick-fuzz-XXXXXX";
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  });
   return 0;
 }
 
