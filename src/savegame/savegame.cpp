@@ -45,18 +45,20 @@ bool ranged_ok(const RangedInt& r) { return r.min <= r.max && r.min <= r.value &
 
 bool inside_world(Point p, int64_t half) { return p.x > -half && p.x < half && p.y > -half && p.y < half; }
 
-// The camera: the view and both ends of a pan inside the world, and a pan short
-// enough that its offset in pixels fits the screen's numbers.
+// The camera: the view and both ends of a pan inside the world and near the
+// player. The camera pans from where it looks towards the player, and a pan over
+// a span of the world would not fit its offset in pixels.
+constexpr int64_t kFarthestView = 1'000'000;
+
 std::optional<std::string> camera_fault(const State& s, int64_t half) {
   const std::pair<const char*, Point> points[] = {
       {"view position", s.view_position}, {"pan start", s.pan_from}, {"pan end", s.pan_to}};
   for (const auto& [name, p] : points) {
     if (!inside_world(p, half)) return fmt::format("the {} {:?} lies outside the world", name, p);
-  }
-  constexpr int64_t kLongestPan = INT32_MAX / 21;
-  if (std::abs(int64_t{s.pan_from.x} - s.pan_to.x) > kLongestPan ||
-      std::abs(int64_t{s.pan_from.y} - s.pan_to.y) > kLongestPan) {
-    return fmt::format("a pan from {:?} to {:?} is too long to draw", s.pan_from, s.pan_to);
+    if (std::abs(int64_t{p.x} - s.player.pos.x) > kFarthestView ||
+        std::abs(int64_t{p.y} - s.player.pos.y) > kFarthestView) {
+      return fmt::format("the {} {:?} lies too far from the player at {:?}", name, p, s.player.pos);
+    }
   }
   return std::nullopt;
 }

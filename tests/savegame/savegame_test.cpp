@@ -232,11 +232,9 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
       {"view outside the world", [](State& s) { s.view_position = {0, -kSide / 2}; }},
       {"pan start outside the world", [](State& s) { s.pan_from = {kSide / 2, 0}; }},
       {"pan end outside the world", [](State& s) { s.pan_to = {0, kSide / 2}; }},
-      {"pan too long to draw",
-       [](State& s) {
-         s.pan_from = {-200'000'000, 0};
-         s.pan_to = {200'000'000, 0};
-       }},
+      {"view far from the player", [](State& s) { s.view_position = s.player.pos + Point{0, 1'000'001}; }},
+      {"pan start far from the player", [](State& s) { s.pan_from = s.player.pos - Point{1'000'001, 0}; }},
+      {"pan end far from the player", [](State& s) { s.pan_to = s.player.pos + Point{1'000'001, 1}; }},
       {"level of 16 x 16", [&](State& s) { chunk(s, start).level.dimensions = {16, 16}; }},
       {"a cell missing", [&](State& s) { chunk(s, start).level.cells.pop_back(); }},
       {"chunk under another key",
