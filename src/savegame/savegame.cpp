@@ -89,6 +89,8 @@ std::optional<std::string> player_fault(const Player& p, int64_t half) {
   for (const Item& item : p.inventory) {
     if (auto fault = item_fault(item)) return fault;
   }
+  // Companions take the player's own refill as theirs.
+  if (!count_ok(p.base_max_ap)) return fmt::format("the player's action points refill to {}", p.base_max_ap);
   if (!count_ok(p.current_high_streak) || !count_ok(p.longest_high_streak)) {
     return fmt::format("the High streaks {} and {} cannot be counted on", p.current_high_streak,
                        p.longest_high_streak);
@@ -134,7 +136,10 @@ std::optional<std::string> chunk_fault(const ChunkPosition& key, const Chunk& ch
   // finds each again through the map, so each must be there under its own cell.
   for (size_t i = 0; i < monsters.size(); ++i) {
     const Monster& m = monsters[i];
-    if (!ranged_ok(m.ap)) return fmt::format("a monster of the chunk at {:?} has broken action points", origin);
+    // Each turn the refill keeps the lower bound and sets the upper one anew, from 0 up.
+    if (!ranged_ok(m.ap) || m.ap.min != Rational(0)) {
+      return fmt::format("a monster of the chunk at {:?} has broken action points", origin);
+    }
     if (m.dead) continue;
     const int64_t lx = int64_t{m.position.x} - origin.x;
     const int64_t ly = int64_t{m.position.y} - origin.y;

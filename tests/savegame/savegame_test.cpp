@@ -286,6 +286,10 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          c.level.monster_map.erase(LevelPosition{c.monsters[living].position - c.position.position});
        }},
       {"monster action points broken", [&](State& s) { chunk(s, with_monster).monsters[living].ap.max = Rational(-1); }},
+      {"monster action points not counted from 0",
+       [&](State& s) { chunk(s, with_monster).monsters[living].ap = RangedInt::make(3, {2, 4}); }},
+      {"player refilled to negative action points", [](State& s) { s.player.base_max_ap = -1; }},
+      {"player refilled to the end of the numbers", [](State& s) { s.player.base_max_ap = INT32_MAX; }},
       {"victory npc in no chunk", [](State& s) { s.victory_npc->chunk_position = {{7 * 32, 7 * 32}}; }},
       {"victory npc index past the monsters", [](State& s) { s.victory_npc->monster_index = 1u << 20; }},
   };
