@@ -21,9 +21,8 @@
 namespace tarnwick {
 namespace {
 
-constexpr Point kWorldSize{1'073'741'824, 1'073'741'824};
-constexpr int32_t kMapSize = 30;
-constexpr int32_t kPanelWidth = 17;
+constexpr Point kWorldSize{kWorldSide, kWorldSide};
+static_assert(engine::kDisplayTiles == Point{kMapSize + kPanelWidth, kMapSize});
 
 void run_sdl(State state) {
   TW_INFO(program, "Using the sdl backend");

@@ -22,6 +22,13 @@
 
 namespace tarnwick {
 
+// The sizes the program gives every game: the world's side in cells, the square
+// map view and the side panel beside it, in tiles. A saved game of other sizes is
+// refused.
+inline constexpr int32_t kWorldSide = 1'073'741'824;
+inline constexpr int32_t kMapSize = 30;
+inline constexpr int32_t kPanelWidth = 17;
+
 class AreaAnimation;
 
 enum class Outcome : uint32_t {

@@ -37,7 +37,6 @@ namespace {
 
 // The only geometry the game is built for; a file with other sizes is refused
 // rather than trusted.
-constexpr int32_t kWorldSide = 1'073'741'824;
 constexpr int32_t kChunkSize = 32;
 
 // A value outside its own bounds breaks the clamping of every later change.
@@ -163,8 +162,9 @@ std::optional<std::string> find_load_fault(const State& s) {
   if (s.world_size != Point{kWorldSide, kWorldSide} || s.world.half_dimension != kWorldSide / 2) {
     return fmt::format("world size {:?} (half {}) instead of {}", s.world_size, s.world.half_dimension, kWorldSide);
   }
-  if (s.map_size.x != s.map_size.y || int64_t{s.display_size.x} != int64_t{s.map_size.x} + s.panel_width ||
-      s.display_size.y != s.map_size.y) {
+  // The view, the simulation area around the player and the screen all follow these.
+  if (s.map_size != Point{kMapSize, kMapSize} || s.panel_width != kPanelWidth ||
+      s.display_size != Point{kMapSize + kPanelWidth, kMapSize}) {
     return fmt::format("display {:?} is not the map {:?} and the panel {}", s.display_size, s.map_size,
                        s.panel_width);
   }

@@ -214,6 +214,16 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
       {"display wider than map and panel", [](State& s) { s.display_size.x = 48; }},
       {"panel at the int limit", [](State& s) { s.panel_width = INT32_MAX; }},
       {"map not square", [](State& s) { s.map_size.y = 29; }},
+      {"map and display of negative size",
+       [](State& s) {
+         s.map_size = {-5, -5};
+         s.display_size = {12, -5};
+       }},
+      {"a larger map with its display",
+       [](State& s) {
+         s.map_size = {100, 100};
+         s.display_size = {117, 100};
+       }},
       {"mind outside its range", [](State& s) { s.player.mind.value.value = Rational(16); }},
       {"will min above max", [](State& s) { s.player.will.min = Rational(7); }},
       {"stun below min", [](State& s) { s.player.stun.value = Rational(-1); }},
