@@ -12,7 +12,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr int32_t kWorldSide = 1'073'741'824;
 
 // The busiest view a game shows: High (every cell recoloured), the whole map
 // uncovered, a strong cross blast at its largest, 20 monsters in sight, doses

@@ -33,10 +33,6 @@ std::optional<Command> sidebar_command(SidebarAction action) {
   return std::nullopt;
 }
 
-bool has_bonus(const Player& player, CompanionBonus bonus) {
-  return std::find(player.bonuses.begin(), player.bonuses.end(), bonus) != player.bonuses.end();
-}
-
 bool any_monster_with_ap(World& world, const Rectangle& area) {
   bool found = false;
   for_each_living_monster(world, area, [&found](const Monster& m) { found = found || m.ap.to_int() > 0; });
@@ -66,7 +62,7 @@ void queue_commands(State& state, std::optional<Command> item_action) {
 }
 
 void decay_mind(Player& player) {
-  const int32_t d = has_bonus(player, CompanionBonus::HalveExhaustion) ? 2 : 1;
+  const int32_t d = player.has_bonus(CompanionBonus::HalveExhaustion) ? 2 : 1;
   Mind& mind = player.mind;
   mind.value = mind.value.add(Rational(-1, d));
   if (mind.kind != Mind::Kind::Withdrawal && mind.value.is_min()) {
@@ -81,7 +77,7 @@ void end_turn(State& state, const Rectangle& area) {
     player.stun = player.stun.add(-1);
     player.panic = player.panic.add(-1);
     decay_mind(player);
-    player.ap = player.base_max_ap + (has_bonus(player, CompanionBonus::ExtraActionPoint) ? 1 : 0);
+    player.ap = player.base_max_ap + (player.has_bonus(CompanionBonus::ExtraActionPoint) ? 1 : 0);
   }
   for_each_living_monster(state.world, area, [](Monster& m) {
     m.ap.value = Rational(m.ap.max.whole_part());

@@ -1,5 +1,6 @@
 #pragma once
 // The player's character and the test that decides whether it is still alive.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,6 +85,10 @@ struct Player {
   // Every rule that asks whether the player lives asks this.
   bool alive() const { return invincible || !cause_of_death(); }
   int32_t sight_radius() const;
+  // Whether one of the accompanying companions gives this bonus.
+  bool has_bonus(CompanionBonus wanted) const {
+    return std::find(bonuses.begin(), bonuses.end(), wanted) != bonuses.end();
+  }
 
   // The one way food, doses and attacks change the player (effects.cpp).
   void take_effect(const Modifier& modifier);

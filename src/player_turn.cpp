@@ -17,10 +17,6 @@ namespace {
 
 constexpr int32_t kPullReach = 5;
 
-bool has_bonus(const Player& player, CompanionBonus bonus) {
-  return std::find(player.bonuses.begin(), player.bonuses.end(), bonus) != player.bonuses.end();
-}
-
 bool is_high(const Player& player) { return player.mind.kind == Mind::Kind::High; }
 
 int32_t chebyshev(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
@@ -113,7 +109,7 @@ void kill_unless_invincible(World& world, Monster& monster, Point pos) {
 
 void bump_anxiety(Player& player) {
   TW_INFO(game, "Bumped into anxiety! Current anxiety counter: {}", player.anxiety_counter);
-  const int32_t increment = has_bonus(player, CompanionBonus::DoubleWillGrowth) ? 2 : 1;
+  const int32_t increment = player.has_bonus(CompanionBonus::DoubleWillGrowth) ? 2 : 1;
   TW_INFO(game, "Anxiety increment: {}", increment);
   player.anxiety_counter = player.anxiety_counter.add(increment);
   TW_INFO(game, "New anxiety counter: {}", player.anxiety_counter);
@@ -253,7 +249,7 @@ void process_player(State& state, const Rectangle& area) {
     }
   }
 
-  if (has_bonus(player, CompanionBonus::Victory)) win_game(state);
+  if (player.has_bonus(CompanionBonus::Victory)) win_game(state);
 
   explore(state);
 }

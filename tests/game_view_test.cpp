@@ -18,7 +18,6 @@ using drawcall::Fill;
 using testing_support::text_at_tile;
 using testing_support::texts_on_row;
 
-constexpr int32_t kWorldSide = 1'073'741'824;
 constexpr Color kBlack{0, 0, 0};
 constexpr Color kWhite{255, 255, 255};
 constexpr Color kEmptyTile{117, 113, 97};

@@ -42,18 +42,16 @@ constexpr int32_t kChunkSize = 32;
 // A value outside its own bounds breaks the clamping of every later change.
 bool ranged_ok(const RangedInt& r) { return r.min <= r.max && r.min <= r.value && r.value <= r.max; }
 
-bool inside_world(Point p, int64_t half) { return p.x > -half && p.x < half && p.y > -half && p.y < half; }
-
 // The camera: the view and both ends of a pan inside the world and near the
 // player. The camera pans from where it looks towards the player, and a pan over
 // a span of the world would not fit its offset in pixels.
 constexpr int64_t kFarthestView = 1'000'000;
 
-std::optional<std::string> camera_fault(const State& s, int64_t half) {
+std::optional<std::string> camera_fault(const State& s) {
   const std::pair<const char*, Point> points[] = {
       {"view position", s.view_position}, {"pan start", s.pan_from}, {"pan end", s.pan_to}};
   for (const auto& [name, p] : points) {
-    if (!inside_world(p, half)) return fmt::format("the {} {:?} lies outside the world", name, p);
+    if (!s.world.within_bounds(p)) return fmt::format("the {} {:?} lies outside the world", name, p);
     if (std::abs(int64_t{p.x} - s.player.pos.x) > kFarthestView ||
         std::abs(int64_t{p.y} - s.player.pos.y) > kFarthestView) {
       return fmt::format("the {} {:?} lies too far from the player at {:?}", name, p, s.player.pos);
@@ -78,7 +76,7 @@ std::optional<std::string> item_fault(const Item& item) {
 constexpr int32_t kLargestCount = 1 << 30;
 bool count_ok(int32_t count) { return count >= 0 && count <= kLargestCount; }
 
-std::optional<std::string> player_fault(const Player& p, int64_t half) {
+std::optional<std::string> player_fault(const Player& p, const World& world) {
   if (!ranged_ok(p.mind.value)) return fmt::format("the mind {:?} lies outside its range", p.mind.value);
   // The sight radius, the dimming and the bars all read the value against its state's range.
   const InclusiveRange range = Mind::range_of(p.mind.kind);
@@ -100,7 +98,7 @@ std::optional<std::string> player_fault(const Player& p, int64_t half) {
     if (!ranged_ok(*r)) return fmt::format("the player's {} {:?} lies outside its range", name, *r);
   }
   if (p.perpetrator && !ranged_ok(p.perpetrator->ap)) return std::string("the perpetrator's action points are broken");
-  if (!inside_world(p.pos, half)) {
+  if (!world.within_bounds(p.pos)) {
     return fmt::format("the player stands outside the world at {:?}", p.pos);
   }
   return std::nullopt;
@@ -169,8 +167,8 @@ std::optional<std::string> find_load_fault(const State& s) {
                        s.panel_width);
   }
   const int64_t half = s.world.half_dimension;
-  if (auto fault = player_fault(s.player, half)) return fault;
-  if (auto fault = camera_fault(s, half)) return fault;
+  if (auto fault = player_fault(s.player, s.world)) return fault;
+  if (auto fault = camera_fault(s)) return fault;
   if (!count_ok(s.turn)) return fmt::format("turn {} cannot be counted on", s.turn);
   for (const auto& [key, chunk] : s.world.chunks) {
     if (auto fault = chunk_fault(key, chunk, half)) return fault;
