@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -61,6 +63,42 @@ namespace {
 
 std::error_code last_windows_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
 
+std::wstring wide_from_utf8(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), length);
+  return out;
+}
+
+// A standard handle that the starting program gave us: a file, a pipe or a console.
+bool handed_over(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Whether standard error reaches someone: handed over, or the parent's console.
+bool g_error_reaches_someone = false;
+UINT g_console_code_page = 0;
+
+void restore_console_code_page() { SetConsoleOutputCP(g_console_code_page); }
+
+// Per-monitor awareness where Windows knows it (10, 1703 on), the whole-system kind
+// before; looked up by name, since older versions lack the call.
+void declare_dpi_awareness() {
+  using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const FARPROC found = user32 != nullptr ? GetProcAddress(user32, "SetProcessDpiAwarenessContext") : nullptr;
+  if (found != nullptr) {
+    SetContext set_context;
+    static_assert(sizeof set_context == sizeof found);
+    std::memcpy(&set_context, &found, sizeof found);
+    if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) != 0) return;
+  }
+  SetProcessDPIAware();
+}
+
 }  // namespace
 
 std::tm utc_time(std::time_t secs) {
@@ -111,6 +149,27 @@ std::vector<std::string> utf8_arguments(int argc, const char* const* argv) {
   return out;
 }
 
+void start_desktop_program() {
+  declare_dpi_awareness();
+  const bool out_given = handed_over(STD_OUTPUT_HANDLE);
+  const bool error_given = handed_over(STD_ERROR_HANDLE);
+  g_error_reaches_someone = error_given;
+  if (out_given && error_given) return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) return;
+  // Only the streams that were not handed over: a redirected one keeps its file.
+  if (!out_given && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (!error_given && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+  g_error_reaches_someone = true;
+  // The program's texts are UTF-8; the console shows them so while it runs.
+  g_console_code_page = GetConsoleOutputCP();
+  if (g_console_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) std::atexit(restore_console_code_page);
+}
+
+void show_stop_message(std::string_view message) {
+  if (g_error_reaches_someone) return;
+  MessageBoxW(nullptr, wide_from_utf8(message).c_str(), L"Tarnwick", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 #else
 
 std::tm utc_time(std::time_t secs) {
@@ -152,6 +211,10 @@ std::error_code flush_folder(const std::filesystem::path& folder) {
 }
 
 std::vector<std::string> utf8_arguments(int argc, const char* const* argv) { return {argv, argv + argc}; }
+
+void start_desktop_program() {}
+
+void show_stop_message(std::string_view) {}
 
 #endif
 

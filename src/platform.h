@@ -63,4 +63,18 @@ std::string utf8_from_utf16(std::u16string_view text);
 // command line, since argv there is in the ANSI code page.
 std::vector<std::string> utf8_arguments(int argc, const char* const* argv);
 
+// Makes the process the desktop program that users of its platform expect; the
+// first call of the program. On Windows, where the program has no console window of
+// its own: standard output and error that were handed over (a file, a pipe, a
+// terminal) stay as they are, and otherwise they go to the console of whoever started
+// the program, if one did; and the program draws in the display's own pixels on
+// every monitor, so that Windows scales neither back end's window. Elsewhere it does
+// nothing.
+void start_desktop_program();
+
+// Shows why the program stops to a user who cannot read standard error: on Windows a
+// message box when the program had no console and no standard error to write to
+// (started from Explorer). Nothing otherwise, and nothing elsewhere.
+void show_stop_message(std::string_view message);
+
 }  // namespace tarnwick::platform
