@@ -3,13 +3,14 @@
 #include "save_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <fmt/format.h>
+
+#include "temp_folder.h"
 
 namespace tarnwick {
 namespace {
@@ -24,9 +25,7 @@ std::vector<uint8_t> file_bytes(const fs::path& path) {
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string dir = (fs::temp_directory_path() / "tarnwick-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
+    dir_ = test_support::fresh_temp_folder("tarnwick-save");
   }
   void TearDown() override {
     std::error_code ec;
