@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstddef>
+
 #include "new_game.h"
 #include "savegame/savegame.h"
 
@@ -57,15 +59,30 @@ void BM_ReadState1000Chunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadState1000Chunks)->Unit(benchmark::kMillisecond);
 
+// The bytes the C heap hands out at this moment: what its allocator says on Linux,
+// its blocks in use walked one by one on Windows.
+size_t heap_in_use() {
+#ifdef _WIN32
+  _HEAPINFO block{};
+  size_t used = 0;
+  while (_heapwalk(&block) == _HEAPOK) {
+    if (block._useflag == _USEDENTRY) used += block._size;
+  }
+  return used;
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
 // The heap that 1,000 generated chunks hold, the map's own slots included, per chunk.
 void BM_MemoryPerGeneratedChunk(benchmark::State& state) {
   double per_chunk = 0;
   for (auto _ : state) {
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = heap_in_use();
     {
       World world = World::make(7, kSide);
       grow_world(world, 1000);
-      per_chunk = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(world.chunks.size());
+      per_chunk = static_cast<double>(heap_in_use() - before) / static_cast<double>(world.chunks.size());
       benchmark::DoNotOptimize(&world);
     }
   }

@@ -6,6 +6,7 @@
 #include <spdlog/sinks/basic_file_sink.h>
 
 #include "log.h"
+#include "platform.h"
 
 namespace tarnwick::log {
 namespace {
@@ -36,8 +37,7 @@ void append(spdlog::memory_buf_t& dest, std::string_view text) { dest.append(tex
 
 void RecordFormatter::format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) {
   const std::time_t secs = std::chrono::system_clock::to_time_t(msg.time);
-  std::tm utc{};
-  gmtime_r(&secs, &utc);
+  const std::tm utc = platform::utc_time(secs);
   char clock[16];
   std::snprintf(clock, sizeof clock, "%02d:%02d:%02d ", utc.tm_hour, utc.tm_min, utc.tm_sec);
   append(dest, clock);
@@ -73,10 +73,9 @@ void ConsoleSink::sink_it_(const spdlog::details::log_msg& msg) {
   spdlog::memory_buf_t text;
   formatter_->format(msg, text);
   std::FILE* stream = msg.level >= spdlog::level::err ? err_ : out_;
-  flockfile(stream);
+  platform::StreamLock lock(stream);
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
-  funlockfile(stream);
 }
 
 void ConsoleSink::flush_() {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 #include <variant>
 
 #include "command_line.h"
@@ -13,6 +15,7 @@
 #include "log.h"
 #include "log_sinks.h"
 #include "new_game.h"
+#include "platform.h"
 #include "state.h"
 #ifdef TARNWICK_OPENGL_BACKEND
 #include "engine/opengl/main_loop.h"
@@ -40,12 +43,18 @@ void run_opengl(State state) {
 }
 
 int run(int argc, char** argv) {
+  platform::start_desktop_program();
   log::install_loggers("tarnwick.log");
 
-  ParsedCommandLine parsed = parse_command_line(argc, argv);
+  // The arguments are UTF-8 on every platform: file names in them may hold any letter.
+  const std::vector<std::string> arguments = platform::utf8_arguments(argc, argv);
+  std::vector<const char*> argument_texts;
+  for (const std::string& a : arguments) argument_texts.push_back(a.c_str());
+  ParsedCommandLine parsed = parse_command_line(static_cast<int>(argument_texts.size()), argument_texts.data());
   if (!parsed.args) {
     std::fputs(parsed.out.c_str(), stdout);
     std::fputs(parsed.err.c_str(), stderr);
+    if (parsed.exit_status != 0) platform::show_stop_message(parsed.err);
     return parsed.exit_status;
   }
   const CommandLine& args = *parsed.args;
@@ -53,7 +62,7 @@ int run(int argc, char** argv) {
   if (!replay.error.empty()) exit_with_message(replay.error);
 
   std::optional<std::filesystem::path> replay_log;
-  if (replay.replay_log) replay_log = std::filesystem::path(*replay.replay_log);
+  if (replay.replay_log) replay_log = platform::path_from_utf8(*replay.replay_log);
   auto made = new_game(kWorldSize, kMapSize, kPanelWidth, engine::kDisplayTiles, args.exit_after, replay_log,
                        args.invincible);
   if (const auto* error = std::get_if<ReplayLogError>(&made)) exit_with_message(error->message());

@@ -89,8 +89,8 @@ void place_start_dose(World& world, Isaac32& rng, Point p, int32_t r) {
     if (in_box(p, q, r)) continue;
     bool dose_near = false;
     for_each_in_box(q, r, [&](Point pos) {
-      const Cell* near = world.cell(pos);
-      dose_near = dose_near || (near != nullptr && holds_dose(*near));
+      const Cell* around = world.cell(pos);
+      dose_near = dose_near || (around != nullptr && holds_dose(*around));
     });
     if (dose_near) continue;
     cell->items.push_back(Item{ItemKind::Dose, Modifier::Intoxication{70, 1}, 2});

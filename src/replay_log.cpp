@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "log.h"
+#include "platform.h"
 
 namespace tarnwick {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 std::error_code last_error() {
   int code = errno;
   if (code == 0) return std::make_error_code(std::io_errc::stream);
-  return {code, std::system_category()};
+  return platform::errno_error(code);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ std::error_code ByteSink::write_all(std::string_view bytes) {
 
 std::variant<std::unique_ptr<FileSink>, std::error_code> FileSink::create(const std::filesystem::path& path) {
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = platform::open_file(path, "wb");
   if (file == nullptr) return last_error();
   std::setvbuf(file, nullptr, _IONBF, 0);
   return std::unique_ptr<FileSink>(new FileSink(file));
@@ -56,7 +57,7 @@ std::error_code FileSink::flush() {
 }
 
 std::string ReplayLogError::message() const {
-  return fmt::format("Failed to create the replay file at '{}'.\nReason: '{}'.", path.string(), error.message());
+  return fmt::format("Failed to create the replay file at '{}'.\nReason: '{}'.", platform::utf8_of(path), error.message());
 }
 
 ReplayLog::ReplayLog() : sink_(std::make_unique<DiscardSink>()) {}
@@ -65,7 +66,7 @@ std::variant<ReplayLog, ReplayLogError> ReplayLog::open(const std::optional<std:
   if (!path) return ReplayLog();
   auto created = FileSink::create(*path);
   if (auto* error = std::get_if<std::error_code>(&created)) return ReplayLogError{*path, *error};
-  TW_INFO(state, "Recording the gameplay to '{}'", path->string());
+  TW_INFO(state, "Recording the gameplay to '{}'", platform::utf8_of(*path));
   return ReplayLog(std::get<std::unique_ptr<FileSink>>(std::move(created)));
 }
 

@@ -2,18 +2,24 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "platform.h"
+
 namespace tarnwick {
 
 namespace {
 
+std::string os_error(std::string_view what, const std::filesystem::path& path, std::error_code error) {
+  return fmt::format("Os {{ code: {}, message: \"{}\" }} while {} {}", error.value(), error.message(), what,
+                     platform::utf8_of(path));
+}
+
 std::string os_error(std::string_view what, const std::filesystem::path& path, int err) {
-  return fmt::format("Os {{ code: {}, message: \"{}\" }} while {} {}", err, std::strerror(err), what, path.string());
+  return os_error(what, path, platform::errno_error(err));
 }
 
 struct FileCloser {
@@ -25,7 +31,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-std::optional<std::string> write_file_replacing(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+std::optional<std::string> write_file_replacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                                const DiskFlush& flush) {
   std::filesystem::path temp = path;
   temp += ".tmp";
   const auto fail = [&](std::string error) {
@@ -35,7 +42,7 @@ std::optional<std::string> write_file_replacing(const std::filesystem::path& pat
   };
 
   errno = 0;
-  File file(std::fopen(temp.string().c_str(), "wb"));
+  File file(platform::open_file(temp, "wb"));
   if (!file) return os_error("creating", temp, errno);
   errno = 0;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
@@ -43,21 +50,28 @@ std::optional<std::string> write_file_replacing(const std::filesystem::path& pat
   }
   errno = 0;
   if (std::fflush(file.get()) != 0) return fail(os_error("flushing", temp, errno != 0 ? errno : EIO));
+  // Until the bytes are on the disk, a power cut after the rename could leave an
+  // empty or torn file where the older save stood.
+  if (const std::error_code error = flush.file(file.get())) return fail(os_error("syncing", temp, error));
   // Closing can report a write that the system deferred; it counts like any other.
   errno = 0;
   const int closed = std::fclose(file.release());
   if (closed != 0) return fail(os_error("closing", temp, errno != 0 ? errno : EIO));
 
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) return fail(os_error("renaming to", path, ec.value()));
+  if (const std::error_code error = platform::replace_file(temp, path)) return fail(os_error("renaming to", path, error));
+  // The rename is only lasting once the folder's entries are on the disk too. The
+  // new file stands by now and the older one is gone; the save still counts as
+  // failed, since it may not survive a power cut.
+  if (const std::error_code error = flush.folder(path.parent_path())) {
+    return os_error("syncing the folder of", path, error);
+  }
   return std::nullopt;
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::vector<uint8_t>& buffer) {
   buffer.clear();
   errno = 0;
-  File file(std::fopen(path.string().c_str(), "rb"));
+  File file(platform::open_file(path, "rb"));
   if (!file) return os_error("opening", path, errno != 0 ? errno : ENOENT);
   uint8_t chunk[64 * 1024];
   for (;;) {

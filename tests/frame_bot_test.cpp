@@ -3,7 +3,6 @@
 // lost and started over, saved and loaded. The live game must stay one that the
 // load check accepts and that goes to bytes and back unchanged.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>

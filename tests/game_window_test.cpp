@@ -139,7 +139,7 @@ TEST_F(GameWindowTest, EndOfTurnDecaysAndRefills) {
   s.player.panic = RangedInt::make(1, {0, 10});
   Monster& m = place_monster(s.world, MonsterKind::Hunger, {10, 10});
   m.trail = Point{9, 9};
-  Monster& far = place_monster(s.world, MonsterKind::Hunger, {40, 0});
+  Monster& outside = place_monster(s.world, MonsterKind::Hunger, {40, 0});
   frame({key(KeyCode::L)});
   EXPECT_EQ(s.player.stun, RangedInt::make(1, {0, 10}));
   EXPECT_EQ(s.player.panic, RangedInt::make(0, {0, 10}));
@@ -147,7 +147,7 @@ TEST_F(GameWindowTest, EndOfTurnDecaysAndRefills) {
   EXPECT_EQ(s.player.ap, 1);
   EXPECT_EQ(m.ap, RangedInt::make(1, {0, 1}));
   EXPECT_FALSE(m.trail.has_value());
-  EXPECT_EQ(far.ap, RangedInt::make(0, {0, 1})) << "outside the area";
+  EXPECT_EQ(outside.ap, RangedInt::make(0, {0, 1})) << "outside the area";
 }
 
 TEST_F(GameWindowTest, HalveExhaustionAndExtraActionPoint) {

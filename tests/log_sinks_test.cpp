@@ -1,14 +1,13 @@
 #include "log_sinks.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "log.h"
+#include "support/platform_support.h"
 
 namespace tarnwick::log {
 namespace {
@@ -60,11 +59,11 @@ TEST(RecordFormatTest, TraceWithoutFileOrLineSaysUnknown) {
 TEST(RecordFormatTest, TimeIsUtcWithTwoDigitFields) {
   auto msg = message(spdlog::level::info, {}, "x");
   msg.time = std::chrono::system_clock::time_point(std::chrono::seconds(86400 * 3 + 5));
-  setenv("TZ", "Asia/Kathmandu", 1);
-  tzset();
+  test_support::set_environment("TZ", "Asia/Kathmandu");
+  test_support::reread_time_zone();
   EXPECT_EQ(formatted(msg), "00:00:05 [INFO] x\n");
-  unsetenv("TZ");
-  tzset();
+  test_support::unset_environment("TZ");
+  test_support::reread_time_zone();
 }
 
 class ConsoleSinkTest : public ::testing::Test {
@@ -106,7 +105,7 @@ class InstallLoggersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("tarnwick-log-" + std::to_string(::getpid()) + "-" +
+           ("tarnwick-log-" + std::to_string(test_support::process_id()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
@@ -145,8 +144,8 @@ TEST_F(InstallLoggersTest, FileTakesEveryLevelAtOnceAndStartsEmptyEachRun) {
 }
 
 TEST_F(InstallLoggersTest, WithoutTheFileOnlyInfoAndAboveAreBuilt) {
-  if (::geteuid() == 0) {
-    // root writes into read-only folders; a path through a plain file fails for everyone.
+  if (!test_support::folders_refuse_writes_without_permission()) {
+    // root writes into read-only folders, and so does Windows; a path through a plain file fails for everyone.
     std::ofstream(dir_ / "plain") << "x";
     EXPECT_FALSE(install_loggers((dir_ / "plain" / "tarnwick.log").string()));
   } else {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "log_capture.h"
+#include "support/platform_support.h"
 #include "temp_folder.h"
 
 namespace tarnwick {
@@ -73,11 +74,13 @@ TEST_F(ReplayLogFiles, AFileThatCannotBeCreatedIsAnErrorWithTheSystemsReason) {
   };
   const Case cases[] = {
       {path("missing") / "replay.log", "No such file or directory"},
-      {dir_, "Is a directory"},
+      {dir_, test_support::kFolderOpenedAsFileReason},
   };
   for (const Case& c : cases) {
     auto opened = ReplayLog::open(c.file);
     ASSERT_TRUE(std::holds_alternative<ReplayLogError>(opened)) << c.file;
+    // errno's number, not one of Windows' own codes that happens to share it.
+    EXPECT_EQ(std::get<ReplayLogError>(opened).error.category(), std::generic_category());
     EXPECT_EQ(std::get<ReplayLogError>(opened).message(),
               fmt::format("Failed to create the replay file at '{}'.\nReason: '{}'.", c.file.string(), c.reason));
   }

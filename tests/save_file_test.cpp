@@ -3,11 +3,14 @@
 #include "save_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <fmt/format.h>
+
+#include "temp_folder.h"
 
 namespace tarnwick {
 namespace {
@@ -22,9 +25,7 @@ std::vector<uint8_t> file_bytes(const fs::path& path) {
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string dir = (fs::temp_directory_path() / "tarnwick-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
+    dir_ = test_support::fresh_temp_folder("tarnwick-save");
   }
   void TearDown() override {
     std::error_code ec;
@@ -72,6 +73,76 @@ TEST_F(SaveFileTest, AFailedRenameRemovesTheTemporary) {
   EXPECT_NE(write_file_replacing(path, bytes), std::nullopt);
   EXPECT_FALSE(fs::exists(dir_ / "SAVEDGAME.sav.tmp"));
   EXPECT_TRUE(fs::is_directory(path / "inside"));
+}
+
+// What the disk flushes saw when the save called them, and what they answer.
+struct FlushProbe {
+  static inline std::error_code file_answer, folder_answer;
+  static inline std::vector<std::string> calls;
+  static inline fs::path temp, save;
+
+  static void reset(const fs::path& save_path) {
+    file_answer = folder_answer = {};
+    calls.clear();
+    save = save_path;
+    temp = save_path;
+    temp += ".tmp";
+  }
+  // The whole save must be in the temporary file, out of the stdio buffer, when it
+  // goes to the disk; and the rename must be done when the folder goes.
+  static std::error_code file(std::FILE*) {
+    calls.push_back(fmt::format("file: {} bytes in the temporary", fs::file_size(temp)));
+    return file_answer;
+  }
+  static std::error_code folder(const fs::path& where) {
+    calls.push_back(fmt::format("folder {}: temporary {}, save of {} bytes", where == save.parent_path(),
+                                fs::exists(temp), fs::file_size(save)));
+    return folder_answer;
+  }
+};
+
+TEST_F(SaveFileTest, TheFileGoesToTheDiskBeforeTheRenameAndTheFolderAfterIt) {
+  const fs::path path = dir_ / "SAVEDGAME.sav";
+  FlushProbe::reset(path);
+  const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7};
+  ASSERT_EQ(write_file_replacing(path, bytes, {FlushProbe::file, FlushProbe::folder}), std::nullopt);
+  EXPECT_EQ(FlushProbe::calls,
+            (std::vector<std::string>{"file: 7 bytes in the temporary", "folder true: temporary false, save of 7 bytes"}));
+  EXPECT_EQ(file_bytes(path), bytes);
+}
+
+TEST_F(SaveFileTest, AFileThatDoesNotReachTheDiskIsAFailedSaveThatKeepsTheOlderFile) {
+  const fs::path path = dir_ / "SAVEDGAME.sav";
+  const std::vector<uint8_t> older = {1, 2, 3};
+  ASSERT_EQ(write_file_replacing(path, older), std::nullopt);
+  FlushProbe::reset(path);
+  FlushProbe::file_answer = std::make_error_code(std::errc::io_error);
+  const std::vector<uint8_t> newer = {4, 5, 6, 7};
+  const auto error = write_file_replacing(path, newer, {FlushProbe::file, FlushProbe::folder});
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(*error, fmt::format("Os {{ code: {}, message: \"{}\" }} while syncing {}", EIO,
+                                std::generic_category().message(EIO), (dir_ / "SAVEDGAME.sav.tmp").string()));
+  EXPECT_EQ(FlushProbe::calls.size(), 1u) << "no rename, no folder flush";
+  EXPECT_EQ(file_bytes(path), older);
+  EXPECT_FALSE(fs::exists(dir_ / "SAVEDGAME.sav.tmp"));
+}
+
+TEST_F(SaveFileTest, AFolderThatDoesNotReachTheDiskIsAFailedSave) {
+  const fs::path path = dir_ / "SAVEDGAME.sav";
+  FlushProbe::reset(path);
+  FlushProbe::folder_answer = std::make_error_code(std::errc::io_error);
+  const std::vector<uint8_t> bytes = {4, 5};
+  const auto error = write_file_replacing(path, bytes, {FlushProbe::file, FlushProbe::folder});
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_NE(error->find("while syncing the folder of " + path.string()), std::string::npos) << *error;
+  EXPECT_FALSE(fs::exists(dir_ / "SAVEDGAME.sav.tmp"));
+}
+
+TEST_F(SaveFileTest, TheRealFlushesSucceedInAPlainFolderAndTheWorkingOne) {
+  // A bare name lies in the working folder: its folder flush must find that folder.
+  EXPECT_EQ(platform::flush_folder(dir_), std::error_code());
+  EXPECT_EQ(platform::flush_folder(""), std::error_code());
+  EXPECT_NE(platform::flush_folder(dir_ / "missing"), std::error_code());
 }
 
 TEST_F(SaveFileTest, ReadTakesTheWholeFile) {

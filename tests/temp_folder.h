@@ -1,7 +1,6 @@
 #pragma once
 // A fresh folder for each test, removed afterwards, and whole-file reads in binary.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,14 +10,25 @@
 
 #include <fmt/format.h>
 
+#include "support/platform_support.h"
+
 namespace tarnwick::test_support {
+
+// A new empty folder under the system's temporary one, named after `prefix`.
+inline std::filesystem::path fresh_temp_folder(std::string_view prefix) {
+  static int serial = 0;
+  for (;;) {
+    auto dir = std::filesystem::temp_directory_path() / fmt::format("{}-{}-{}", prefix, process_id(), ++serial);
+    if (std::filesystem::create_directory(dir)) return dir;
+  }
+}
 
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
-           fmt::format("tarnwick-{}-{}-{}", info->test_suite_name(), info->name(), ::getpid());
+           fmt::format("tarnwick-{}-{}-{}", info->test_suite_name(), info->name(), process_id());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

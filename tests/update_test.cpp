@@ -3,8 +3,6 @@
 #include "update.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 
 #include "new_game.h"
 #include "savegame/savegame.h"
+#include "temp_folder.h"
 #include "windows/style.h"
 
 namespace tarnwick {
@@ -61,9 +60,7 @@ class UpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_cwd_ = fs::current_path();
-    std::string dir = (fs::temp_directory_path() / "tarnwick-update-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
+    dir_ = test_support::fresh_temp_folder("tarnwick-update");
     fs::current_path(dir_);
   }
   void TearDown() override {

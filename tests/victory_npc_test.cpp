@@ -144,7 +144,7 @@ TEST(VictoryNpcTest, PlacedAtTheFirstReachableSpotWithACorridor) {
       return dx * dx + dy * dy < r2;
     });
   };
-  const auto near = [](Point q, Point c, int32_t r2) {
+  const auto near_spot = [](Point q, Point c, int32_t r2) {
     const int32_t dx = q.x - c.x, dy = q.y - c.y;
     return dx * dx + dy * dy < r2;
   };
@@ -152,8 +152,8 @@ TEST(VictoryNpcTest, PlacedAtTheFirstReachableSpotWithACorridor) {
     for (int32_t x = -80; x <= 80; ++x) {
       const Point q{x, y};
       const Cell* cell = s.world.cell(q);
-      const bool visible = near_line(q, 4) || near(q, expected.spot, 4);
-      const bool explored = visible || near_line(q, 16) || near(q, expected.spot, 25);
+      const bool visible = near_line(q, 4) || near_spot(q, expected.spot, 4);
+      const bool explored = visible || near_line(q, 16) || near_spot(q, expected.spot, 25);
       ASSERT_EQ(cell->always_visible, visible) << debug_text(q);
       ASSERT_EQ(cell->explored, explored) << debug_text(q);
     }

@@ -26,7 +26,7 @@ TEST(ChooseCurrentMonitorTest, FirstMonitorHoldingThePoint) {
     Point p;
     std::optional<MonitorInfo> expected;
   };
-  const MonitorInfo far = monitor("far", {2'147'483'000, 0}, 4000, 100, 1);
+  const MonitorInfo distant = monitor("far", {2'147'483'000, 0}, 4000, 100, 1);
   const Case cases[] = {
       {{kA}, {-8, 100}, kA},  // held by none: the first
       {{kA, kB}, {2000, 50}, kB},
@@ -35,7 +35,7 @@ TEST(ChooseCurrentMonitorTest, FirstMonitorHoldingThePoint) {
       {{kA, kB}, {1920, 1023}, kB},
       {{kA, kB}, {1920, 1024}, kA},  // under B's bottom edge: none holds it
       {{kB, kA}, {-1, -1}, kB},
-      {{kA, far}, {2'147'483'600, 50}, far},  // its right edge lies past the 32-bit range
+      {{kA, distant}, {2'147'483'600, 50}, distant},  // its right edge lies past the 32-bit range
       {{}, {0, 0}, std::nullopt},
   };
   for (const Case& c : cases) {
