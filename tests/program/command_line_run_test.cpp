@@ -2,10 +2,6 @@
 // log file and the replay-log file. Every case ends before a window would open, so
 // none needs a display; a build without the program skips them.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,18 +9,16 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "platform.h"
+#include "support/platform_support.h"
+#include "support/run_program.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path program_path() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return self.parent_path() / "tarnwick";
-}
+fs::path program_path() { return test_support::built_program("tarnwick"); }
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -33,16 +27,13 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
+using RunResult = test_support::ProgramRun;
 
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(program_path())) GTEST_SKIP() << "no program in this build";
-    dir_ = fs::temp_directory_path() / ("tarnwick-run-" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() / ("tarnwick-run-" + std::to_string(test_support::process_id()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -51,41 +42,9 @@ class ProgramTest : public ::testing::Test {
   }
 
   RunResult run(const std::vector<std::string>& args) {
-    const std::string exe = program_path().string();
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     // No display: a case that wrongly went on to open a window fails instead of hanging.
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) {
-      if (std::string_view(*e).starts_with("DISPLAY=") || std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
-        continue;
-      env_text.emplace_back(*e);
-    }
-    env_text.emplace_back("SDL_VIDEODRIVER=offscreen-none");
-    std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    RunResult r;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    return test_support::run_program(
+        program_path(), {args, dir_, {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=offscreen-none"}});
   }
 
   fs::path dir_;
@@ -125,14 +84,20 @@ TEST_F(ProgramTest, ReplayChecksStopBeforeAnyGameWithTheirMessage) {
     std::vector<std::string> args;
     std::string message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {{"--replay-full-speed", "--remote"},
        "The `full-replay-speed` option can only be used if the replay log is passed.\n"},
       {{"old.replay", "--replay-file", "r.log", "--remote"},
        "The `replay-file` option can only be used during regular game, not replay.\n"},
-      {{"--replay-file", "caf\xC3.log", "--remote"}, "unexpected invalid UTF-8 code point\n"},
-      {{"caf\xC3.replay", "--remote"}, "unexpected invalid UTF-8 code point\n"},
+      // Half of a UTF-16 pair: what a Windows command line may hold that is no text.
+      {{"--replay-file", "caf\xED\xA0\x80.log", "--remote"}, "unexpected invalid UTF-8 code point\n"},
+      {{"caf\xED\xB0\x80.replay", "--remote"}, "unexpected invalid UTF-8 code point\n"},
   };
+#ifndef _WIN32
+  // Bytes that are no UTF-8 at all, which only a POSIX command line can hold.
+  cases.push_back({{"--replay-file", "caf\xC3.log", "--remote"}, "unexpected invalid UTF-8 code point\n"});
+  cases.push_back({{"caf\xC3.replay", "--remote"}, "unexpected invalid UTF-8 code point\n"});
+#endif
   for (const Case& c : cases) {
     RunResult r = run(c.args);
     EXPECT_NE(r.status, 0) << c.message;
@@ -153,6 +118,17 @@ TEST_F(ProgramTest, RemoteMakesTheGameThenEndsWithoutAWindow) {
   ASSERT_FALSE(replay.empty());
   EXPECT_EQ(replay.back(), '\n');
   EXPECT_EQ(replay.find_first_not_of("0123456789"), replay.size() - 1) << replay;
+}
+
+TEST_F(ProgramTest, AReplayLogNamedInAnyLettersGetsThatName) {
+  const std::string name = "r\xC3\xA9plique \xE6\x97\xA5\xF0\x9F\x98\x80.log";
+  RunResult r = run({"--replay-file", name, "--remote"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const fs::path file = dir_ / platform::path_from_utf8(name);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_NE(slurp(file), "");
+  // The log names it in UTF-8 too.
+  EXPECT_NE(slurp(dir_ / "tarnwick.log").find("Recording the gameplay to '" + name + "'"), std::string::npos);
 }
 
 TEST_F(ProgramTest, AReplayIsAcceptedAndNeverOpened) {

@@ -1,0 +1,190 @@
+#include "support/run_program.h"
+
+#include <fstream>
+#include <iterator>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+namespace tarnwick::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string whole_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool dropped(std::string_view entry, const std::vector<std::string>& without) {
+  for (const std::string& name : without) {
+    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') return true;
+  }
+  return false;
+}
+
+#ifdef _WIN32
+
+// UTF-8 whose code points may include lone surrogates, as UTF-16.
+std::wstring wide(std::string_view text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3Fu);
+    i += length;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<wchar_t>(0xD800 + (cp >> 10));
+      out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<wchar_t>(cp);
+    }
+  }
+  return out;
+}
+
+// One argument as the program's start-up code splits the command line again.
+void append_quoted(std::wstring& line, std::wstring_view arg) {
+  line += L" \"";
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    line += c;
+  }
+  line.append(backslashes * 2, L'\\');
+  line += L'"';
+}
+
+std::wstring environment_block(const ProgramStart& start) {
+  std::wstring block;
+  wchar_t* own = GetEnvironmentStringsW();
+  for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    std::string narrow;
+    for (const wchar_t* c = entry; *c != L'\0'; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
+    if (dropped(narrow, start.without)) continue;
+    block += entry;
+    block += L'\0';
+  }
+  FreeEnvironmentStringsW(own);
+  for (const std::string& entry : start.extra) {
+    block += wide(entry);
+    block += L'\0';
+  }
+  block += L'\0';
+  return block;
+}
+
+HANDLE output_file(const fs::path& file) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err) {
+  std::wstring line = L"\"" + program.wstring() + L"\"";
+  for (const std::string& arg : start.args) append_quoted(line, wide(arg));
+  std::wstring environment = environment_block(start);
+  const HANDLE out_file = output_file(out), err_file = output_file(err);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out_file;
+  startup.hStdError = err_file;
+  PROCESS_INFORMATION process{};
+  int status = -1;
+  if (out_file != INVALID_HANDLE_VALUE && err_file != INVALID_HANDLE_VALUE &&
+      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                     environment.data(), start.folder.c_str(), &startup, &process) != 0) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code) != 0) status = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  if (out_file != INVALID_HANDLE_VALUE) CloseHandle(out_file);
+  if (err_file != INVALID_HANDLE_VALUE) CloseHandle(err_file);
+  return status;
+}
+
+#else
+
+int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err) {
+  const std::string exe = program.string();
+  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+  for (const std::string& a : start.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!dropped(*e, start.without)) env_text.emplace_back(*e);
+  }
+  env_text.insert(env_text.end(), start.extra.begin(), start.extra.end());
+  std::vector<char*> envp;
+  for (std::string& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+#endif
+
+}  // namespace
+
+ProgramRun run_program(const fs::path& program, const ProgramStart& start) {
+  const fs::path out = start.folder / ".stdout", err = start.folder / ".stderr";
+  ProgramRun r;
+  r.status = run(program, start, out, err);
+  r.out = whole_file(out);
+  r.err = whole_file(err);
+  std::error_code ignored;
+  fs::remove(out, ignored);
+  fs::remove(err, ignored);
+  return r;
+}
+
+fs::path built_program(std::string_view name) {
+#ifdef _WIN32
+  std::wstring self(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (length < self.size()) {
+      self.resize(length);
+      break;
+    }
+    self.resize(self.size() * 2);
+  }
+  return fs::path(self).parent_path() / (std::string(name) + ".exe");
+#else
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path() / name;
+#endif
+}
+
+}  // namespace tarnwick::test_support
