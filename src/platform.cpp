@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 // After windows.h, which it builds on.
+#include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 #else
@@ -149,12 +150,16 @@ std::vector<std::string> utf8_arguments(int argc, const char* const* argv) {
   return out;
 }
 
-void start_desktop_program() {
-  declare_dpi_awareness();
-  const bool out_given = handed_over(STD_OUTPUT_HANDLE);
-  const bool error_given = handed_over(STD_ERROR_HANDLE);
-  g_error_reaches_someone = error_given;
-  if (out_given && error_given) return;
+namespace {
+
+// The program's texts go out byte for byte, lines ending in "\n" as on every
+// platform, not turned into "\r\n" on the way.
+void write_bytes_unchanged(std::FILE* stream) {
+  const int fd = _fileno(stream);
+  if (fd >= 0) _setmode(fd, _O_BINARY);
+}
+
+void attach_to_parent_console(bool out_given, bool error_given) {
   if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) return;
   // Only the streams that were not handed over: a redirected one keeps its file.
   if (!out_given && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -163,6 +168,18 @@ void start_desktop_program() {
   // The program's texts are UTF-8; the console shows them so while it runs.
   g_console_code_page = GetConsoleOutputCP();
   if (g_console_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) std::atexit(restore_console_code_page);
+}
+
+}  // namespace
+
+void start_desktop_program() {
+  declare_dpi_awareness();
+  const bool out_given = handed_over(STD_OUTPUT_HANDLE);
+  const bool error_given = handed_over(STD_ERROR_HANDLE);
+  g_error_reaches_someone = error_given;
+  if (!out_given || !error_given) attach_to_parent_console(out_given, error_given);
+  write_bytes_unchanged(stdout);
+  write_bytes_unchanged(stderr);
 }
 
 void show_stop_message(std::string_view message) {

@@ -35,15 +35,16 @@ std::optional<std::string> write_file_replacing(const std::filesystem::path& pat
                                                 const DiskFlush& flush) {
   std::filesystem::path temp = path;
   temp += ".tmp";
+  errno = 0;
+  File file(platform::open_file(temp, "wb"));
+  if (!file) return os_error("creating", temp, errno);
+  // Closed first: Windows removes no file that is still open.
   const auto fail = [&](std::string error) {
+    file.reset();
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
     return std::optional<std::string>(std::move(error));
   };
-
-  errno = 0;
-  File file(platform::open_file(temp, "wb"));
-  if (!file) return os_error("creating", temp, errno);
   errno = 0;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
     return fail(os_error("writing", temp, errno != 0 ? errno : EIO));

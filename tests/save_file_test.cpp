@@ -142,7 +142,10 @@ TEST_F(SaveFileTest, TheRealFlushesSucceedInAPlainFolderAndTheWorkingOne) {
   // A bare name lies in the working folder: its folder flush must find that folder.
   EXPECT_EQ(platform::flush_folder(dir_), std::error_code());
   EXPECT_EQ(platform::flush_folder(""), std::error_code());
+#ifndef _WIN32
+  // Windows writes its renames through and has no folder to flush.
   EXPECT_NE(platform::flush_folder(dir_ / "missing"), std::error_code());
+#endif
 }
 
 TEST_F(SaveFileTest, ReadTakesTheWholeFile) {
