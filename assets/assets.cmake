@@ -14,3 +14,10 @@ target_sources(tarnwick_core PRIVATE ${TARNWICK_ASSET_SOURCE})
 # Renders assets/font.png again from a Debian font; not part of the normal build.
 add_executable(tarnwick_fontgen EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/fontgen.cpp)
 target_compile_options(tarnwick_fontgen PRIVATE ${TARNWICK_WARNINGS})
+
+# Makes the Windows icon assets/tarnwick.ico from the font image. Built with the Linux tree,
+# where a test checks that the committed icon is what it makes from the committed font.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(tarnwick_icongen ${CMAKE_SOURCE_DIR}/tools/icongen.cpp)
+  target_compile_options(tarnwick_icongen PRIVATE ${TARNWICK_WARNINGS})
+endif()

@@ -31,3 +31,17 @@ if(TARNWICK_OPENGL_SOURCES)
   target_link_libraries(tarnwick PRIVATE glfw)
   target_compile_definitions(tarnwick PRIVATE TARNWICK_OPENGL_BACKEND=1)
 endif()
+if(WIN32)
+  # A GUI program: started from Explorer it opens no console window (main attaches to the
+  # console of a terminal that starts it). Its resources give it its icon and version.
+  enable_language(RC)
+  set_target_properties(tarnwick PROPERTIES WIN32_EXECUTABLE TRUE)
+  set(TARNWICK_ICON ${CMAKE_SOURCE_DIR}/assets/tarnwick.ico)
+  set(TARNWICK_MANIFEST ${CMAKE_BINARY_DIR}/generated/tarnwick.manifest)
+  set(TARNWICK_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+  configure_file(${CMAKE_SOURCE_DIR}/src/tarnwick.manifest ${TARNWICK_MANIFEST} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/src/tarnwick.rc.in ${CMAKE_BINARY_DIR}/generated/tarnwick.rc @ONLY)
+  target_sources(tarnwick PRIVATE ${CMAKE_BINARY_DIR}/generated/tarnwick.rc)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/generated/tarnwick.rc PROPERTIES
+    OBJECT_DEPENDS "${TARNWICK_ICON};${TARNWICK_MANIFEST}")
+endif()

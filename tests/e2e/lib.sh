@@ -37,6 +37,21 @@ wait_resized() {
   esac
 }
 
+# The platform of the program under test (tests/e2e/run sets it): windows runs it under wine.
+E2E_PLATFORM=${E2E_PLATFORM:-linux}
+
+# told_size WIDTH HEIGHT: the size the back end reports for a window made that size.
+# Windows holds a window to a minimum width; GLFW reports the client area Windows keeps
+# (about 108 pixels wide under wine), SDL the window as it is.
+WINDOWS_MIN_WIDTH=108
+told_size() {
+  if [ "$E2E_PLATFORM" = windows ] && [ "$E2E_BACKEND" = opengl ] && [ "$1" -lt "$WINDOWS_MIN_WIDTH" ]; then
+    echo "$WINDOWS_MIN_WIDTH $2"
+  else
+    echo "$1 $2"
+  fi
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -49,15 +64,18 @@ start_game() {
   GAME_PID=$!
   WIN=
   for _ in $(seq 300); do
-    WIN=$(xdotool search --pid "$GAME_PID" --name '^Tarnwick$' 2>/dev/null | head -n 1 || true)
+    WIN=$(xdotool search --all --pid "$GAME_PID" --name '^Tarnwick$' 2>/dev/null | head -n 1 || true)
     [ -n "$WIN" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended before its window opened: $(cat game.err)"
     sleep 0.1
   done
   [ -n "$WIN" ] || fail "no window appeared"
-  # Let the first frames reach the screen, then give the window the keyboard.
+  # Let the first frames reach the screen, then give the window the keyboard. Under
+  # wine the first X window is replaced once the GL pixel format is set: look it up again.
   wait_for_log "$BACKEND_RECORD"
   sleep 0.5
+  WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Tarnwick$' 2>/dev/null | head -n 1 || true)
+  [ -n "$WIN" ] || fail "the window went away after the first frame"
   xdotool windowactivate --sync "$WIN" >/dev/null 2>&1 || xdotool windowfocus --sync "$WIN"
   sleep 0.2
 }

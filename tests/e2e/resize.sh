@@ -20,8 +20,8 @@ shot_drawn scaled.png 9 5 1081 690
 for size in "1 1" "40 600" "987 29"; do
   # shellcheck disable=SC2086
   xdotool windowsize "$WIN" $size
-  # shellcheck disable=SC2086
-  wait_resized $size
+  # shellcheck disable=SC2046,SC2086
+  wait_resized $(told_size $size)
   move_pointer 0 0 || true
   sleep 0.3
   kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended at a window of $size: $(tail -n 5 game.err)"
