@@ -214,6 +214,44 @@ TEST_F(PlayerTurnTest, PickingUpTakesTheLastItemFirst) {
   EXPECT_EQ(s.player.mind, sober(10));
 }
 
+// Items that do not glow are picked up from the top of the pile down, so the
+// inventory holds them in the reverse of the cell's order, after what was carried.
+TEST_F(PlayerTurnTest, PickedUpItemsJoinTheInventoryTopFirst) {
+  const Item weak_dose{ItemKind::Dose, Modifier::Intoxication{30, 1}, 1};
+  struct Case {
+    std::string name;
+    std::vector<Item> carried;
+    std::vector<Item> cell;
+    std::vector<Item> inventory;
+  };
+  const Case cases[] = {
+      {"food under a dose", {}, {kFood, kDose}, {kDose, kFood}},
+      {"two doses", {}, {kDose, weak_dose}, {weak_dose, kDose}},
+      {"three kinds", {}, {testing::kCardinalDose, kFood, kDose}, {kDose, kFood, testing::kCardinalDose}},
+      {"after what was carried", {kFood}, {kDose, weak_dose}, {kFood, weak_dose, kDose}},
+  };
+  for (const Case& c : cases) {
+    s = testing::open_game();
+    set_will(5);  // no glow reaches: a Dose -1, a CardinalDose 0
+    s.player.inventory = c.carried;
+    for (const Item& item : c.cell) put_item(s.world, {1, 0}, item);
+    step({Command::E});
+    EXPECT_EQ(s.player.pos, (Point{1, 0})) << c.name;
+    EXPECT_EQ(s.player.inventory, c.inventory) << c.name;
+    EXPECT_TRUE(s.world.cell({1, 0})->items.empty()) << c.name;
+  }
+
+  // UseDose takes the first Dose carried: the one that lay on top.
+  s = testing::open_game();
+  set_will(5);
+  put_item(s.world, {1, 0}, kDose);
+  put_item(s.world, {1, 0}, weak_dose);
+  step({Command::E});
+  s.player.ap = 1;
+  step({Command::UseDose});
+  EXPECT_EQ(s.player.inventory, std::vector<Item>{kDose});
+}
+
 TEST_F(PlayerTurnTest, BumpingAnAnxietyCountsTowardsWill) {
   s.player.anxiety_counter = RangedInt::make(6, {0, 7});
   Monster& npc = place_monster(s.world, MonsterKind::Npc, {-3, -3});
