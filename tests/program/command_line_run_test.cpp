@@ -97,6 +97,10 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
   const std::vector<std::vector<std::string>> cases = {
       {"--opengl", "--sdl"}, {"--sdl", "--remote"},   {"--remote", "--remote"}, {"--replay-file"},
       {"--bogus"},           {"a.replay", "b.replay"}, {"--invincible=1"},
+      // An option of the program's own after --replay-file is its missing value, never
+      // a file name: no file "--remote" is made and no window opens.
+      {"--replay-file", "--remote"}, {"--replay-file", "--opengl"}, {"--replay-file", "--exit-after"},
+      {"--replay-file", "--help"},
   };
   for (const auto& args : cases) {
     const std::string shown = ::testing::PrintToString(args);
@@ -106,6 +110,12 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
     EXPECT_EQ(r.out, "") << shown;
     EXPECT_TRUE(fs::exists(dir_ / "tarnwick.log")) << shown;
     fs::remove(dir_ / "tarnwick.log");
+    // Nothing else: no replay log under an option's name.
+    const std::vector<fs::directory_entry> left{fs::directory_iterator(dir_), fs::directory_iterator()};
+    for (const fs::directory_entry& file : left) {
+      ADD_FAILURE() << shown << " left " << file.path();
+      fs::remove_all(file.path());
+    }
   }
 }
 
