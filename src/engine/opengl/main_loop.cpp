@@ -65,7 +65,7 @@ void install_callbacks(GLFWwindow* window, EventQueue& queue) {
   glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int c) { push(w, Character{c}); });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) { push(w, Focus{focused == GLFW_TRUE}); });
   glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
-    push(w, keyboard_event(key, scancode, action, mods));
+    push(w, keyboard_event(key, scancode, action, mods, glfwGetKeyName(key, scancode)));
   });
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { push(w, CursorMoved{x, y}); });
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int /*mods*/) {
