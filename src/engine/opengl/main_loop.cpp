@@ -91,10 +91,7 @@ GLADapiproc gl_function_loader(const char* name) {
 }
 
 // The font image's sides must hold whole glyph cells.
-void check_glyph_cells(int side) {
-  const int rest = side % kTilePx;
-  if (rest != 0) panic(fmt::format("assertion failed: `(left == right)`\n  left: `{}`,\n right: `0`", rest));
-}
+void check_glyph_cells(int side) { assert_equal(side % kTilePx, 0); }
 
 std::vector<MonitorInfo> list_monitors(std::vector<GLFWmonitor*>& handles) {
   int count = 0;
