@@ -5,13 +5,14 @@
 source "$E2E_LIB"
 
 # The layout is the X server's, shared with whatever runs next on this display: put
-# back what was there, however the test ends.
+# back what was there, however the test ends, after the game is ended as every script
+# ends it.
 query=$(setxkbmap -query)
 field() { awk -v f="$1:" '$1 == f { print $2 }' <<<"$query"; }
 restore=(setxkbmap -rules "$(field rules)" -model "$(field model)" -layout "$(field layout)")
 [ -n "$(field variant)" ] && restore+=(-variant "$(field variant)")
 [ -n "$(field options)" ] && restore+=(-option "" -option "$(field options)")
-trap '"${restore[@]}"' EXIT
+trap 'end_game; "${restore[@]}"' EXIT
 setxkbmap de
 [ "$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')" = de ] || fail "the layout did not change to de"
 
