@@ -11,7 +11,9 @@ namespace tarnwick::test_support {
 
 struct ProgramRun {
   // The exit status; 128 + the signal for a program a signal ended; -1 when it
-  // could not be started.
+  // could not be started. Every run the tests make ends at once: one still running
+  // after a minute went on into a game that nobody sees, and is killed (status 137)
+  // so that it fails instead of hanging the tests.
   int status = -1;
   std::string out, err;
 };
@@ -22,9 +24,11 @@ struct ProgramStart {
   std::vector<std::string> args;
   // Where the program runs; its output is caught in two files here for the run.
   std::filesystem::path folder;
-  // This process's environment, without these variables and with these "NAME=value".
+  // This process's environment, without these variables and with these "NAME=value";
+  // or, not inherited, nothing but the latter.
   std::vector<std::string> without;
   std::vector<std::string> extra;
+  bool inherit_environment = true;
 };
 
 ProgramRun run_program(const std::filesystem::path& program, const ProgramStart& start);
