@@ -218,10 +218,11 @@ std::error_code flush_folder(const std::filesystem::path& folder) {
   if (fd < 0) return errno_error(errno);
   std::error_code error;
   while (fsync(fd) != 0) {
-    if (errno != EINTR) {
-      error = errno_error(errno);
-      break;
-    }
+    if (errno == EINTR) continue;
+    // A file system that cannot sync a folder says so with EINVAL: there is nothing
+    // more to put on its disk, and saving there must stay possible.
+    if (errno != EINVAL) error = errno_error(errno);
+    break;
   }
   if (::close(fd) != 0 && !error) error = errno_error(errno);
   return error;

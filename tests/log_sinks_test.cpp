@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "log.h"
+#include "platform.h"
 #include "support/platform_support.h"
+#include "temp_folder.h"
 
 namespace tarnwick::log {
 namespace {
@@ -66,15 +68,21 @@ TEST(RecordFormatTest, TimeIsUtcWithTwoDigitFields) {
   test_support::reread_time_zone();
 }
 
-class ConsoleSinkTest : public ::testing::Test {
+// The streams are files in a folder of the test's own: Windows' tmpfile() writes to
+// the root of the drive, which a user may not.
+class ConsoleSinkTest : public test_support::TempFolderTest {
  protected:
   void SetUp() override {
-    out_ = std::tmpfile();
-    err_ = std::tmpfile();
+    TempFolderTest::SetUp();
+    out_ = platform::open_file(path("out"), "w+b");
+    err_ = platform::open_file(path("err"), "w+b");
+    ASSERT_NE(out_, nullptr);
+    ASSERT_NE(err_, nullptr);
   }
   void TearDown() override {
-    std::fclose(out_);
-    std::fclose(err_);
+    if (out_ != nullptr) std::fclose(out_);
+    if (err_ != nullptr) std::fclose(err_);
+    TempFolderTest::TearDown();
   }
   static std::string read(std::FILE* f) {
     std::rewind(f);
