@@ -27,6 +27,12 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
+// The console's records come first; a stop's message is the last line.
+std::string last_line(const std::string& text) {
+  const size_t line = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
+  return text.substr(line == std::string::npos ? 0 : line + 1);
+}
+
 using RunResult = test_support::ProgramRun;
 
 class ProgramTest : public ::testing::Test {
@@ -47,6 +53,13 @@ class ProgramTest : public ::testing::Test {
         program_path(), {args, dir_, {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=offscreen-none"}});
   }
 
+  // With no environment at all, as from a terminal over ssh or on a console.
+  RunResult run_in_empty_environment(const std::vector<std::string>& args) {
+    test_support::ProgramStart start{args, dir_, {}, {}};
+    start.empty_environment = true;
+    return test_support::run_program(program_path(), start);
+  }
+
   fs::path dir_;
 };
 
@@ -56,6 +69,10 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
   const std::vector<std::vector<std::string>> cases = {
       {"--opengl", "--sdl"}, {"--sdl", "--remote"},   {"--remote", "--remote"}, {"--replay-file"},
       {"--bogus"},           {"a.replay", "b.replay"}, {"--invincible=1"},
+      // An option of the program's own after --replay-file is its missing value, never
+      // a file name: no file "--remote" is made and no window opens.
+      {"--replay-file", "--remote"}, {"--replay-file", "--opengl"}, {"--replay-file", "--exit-after"},
+      {"--replay-file", "--help"},
   };
   for (const auto& args : cases) {
     const std::string shown = ::testing::PrintToString(args);
@@ -65,6 +82,12 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
     EXPECT_EQ(r.out, "") << shown;
     EXPECT_TRUE(fs::exists(dir_ / "tarnwick.log")) << shown;
     fs::remove(dir_ / "tarnwick.log");
+    // Nothing else: no replay log under an option's name.
+    const std::vector<fs::directory_entry> left{fs::directory_iterator(dir_), fs::directory_iterator()};
+    for (const fs::directory_entry& file : left) {
+      ADD_FAILURE() << shown << " left " << file.path();
+      fs::remove_all(file.path());
+    }
   }
 }
 
@@ -171,12 +194,35 @@ TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
   for (const Case& c : cases) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.args[0];
-    // The console's records come first; the stop's message is the last line.
-    const size_t line = r.err.rfind('\n', r.err.size() >= 2 ? r.err.size() - 2 : 0);
-    const std::string last = r.err.substr(line == std::string::npos ? 0 : line + 1);
-    EXPECT_TRUE(last.starts_with(c.message_start)) << r.err;
+    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << r.err;
   }
 }
+
+#ifndef _WIN32
+// A Windows desktop needs no variable to be found.
+TEST_F(ProgramTest, WithAnEmptyEnvironmentEachBackEndStopsForWantOfADisplay) {
+  // As from a terminal over ssh or on a console: no DISPLAY, no WAYLAND_DISPLAY and no
+  // driver asked for. SDL would fall back to a driver that shows nothing.
+  struct Case {
+    std::vector<std::string> args;
+    std::string message_start;
+  };
+  const Case cases[] = {
+      {{}, "SDL video subsystem creation failed.: No display to show the game on: neither DISPLAY nor "
+           "WAYLAND_DISPLAY is set"},
+      {{"--sdl"}, "SDL video subsystem creation failed.: No display"},
+      {{"--opengl"}, "tarnwick ERROR: Could not create the display.: ToolkitError { code: "},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
+    RunResult r = run_in_empty_environment(c.args);
+    EXPECT_EQ(r.status, 1) << shown;
+    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << shown << ": " << r.err;
+    // It stopped before the game's first frame.
+    EXPECT_EQ(slurp(dir_ / "tarnwick.log").find("tarnwick::game"), std::string::npos) << shown;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ namespace tarnwick::test_support {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kLongestRunMs = 60'000;
 
 std::string whole_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -73,7 +76,7 @@ void append_quoted(std::wstring& line, std::wstring_view arg) {
 std::wstring environment_block(const ProgramStart& start) {
   std::wstring block;
   wchar_t* own = GetEnvironmentStringsW();
-  for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+  for (const wchar_t* entry = own; !start.empty_environment && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
     std::string narrow;
     for (const wchar_t* c = entry; *c != L'\0'; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
     if (dropped(narrow, start.without)) continue;
@@ -110,7 +113,10 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
   if (out_file != INVALID_HANDLE_VALUE && err_file != INVALID_HANDLE_VALUE &&
       CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                      environment.data(), start.folder.c_str(), &startup, &process) != 0) {
-    WaitForSingleObject(process.hProcess, INFINITE);
+    if (WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_TIMEOUT) {
+      TerminateProcess(process.hProcess, 128 + 9);
+      WaitForSingleObject(process.hProcess, INFINITE);
+    }
     DWORD code = 0;
     if (GetExitCodeProcess(process.hProcess, &code) != 0) status = static_cast<int>(code);
     CloseHandle(process.hThread);
@@ -129,7 +135,7 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
   for (const std::string& a : start.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
+  for (char** e = environ; !start.empty_environment && *e != nullptr; ++e) {
     if (!dropped(*e, start.without)) env_text.emplace_back(*e);
   }
   env_text.insert(env_text.end(), start.extra.begin(), start.extra.end());
@@ -146,7 +152,10 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
   int status = -1;
   if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
+    for (int waited_ms = 0; waitpid(pid, &wait_status, WNOHANG) == 0; waited_ms += 10) {
+      if (waited_ms == kLongestRunMs) kill(pid, SIGKILL);
+      ::usleep(10'000);
+    }
     status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   }
   posix_spawn_file_actions_destroy(&actions);

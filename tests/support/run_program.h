@@ -25,8 +25,12 @@ struct ProgramStart {
   // This process's environment, without these variables and with these "NAME=value".
   std::vector<std::string> without;
   std::vector<std::string> extra;
+  // Start from no environment at all instead of this process's.
+  bool empty_environment = false;
 };
 
+// Every program run here ends at once; one still running after a minute went on into
+// a game that nobody sees, and is ended, so that its test fails instead of hanging.
 ProgramRun run_program(const std::filesystem::path& program, const ProgramStart& start);
 
 // The program of that name that the build put next to the tests' own executable.
