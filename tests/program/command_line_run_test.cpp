@@ -53,10 +53,10 @@ class ProgramTest : public ::testing::Test {
         program_path(), {args, dir_, {"DISPLAY", "WAYLAND_DISPLAY"}, {"SDL_VIDEODRIVER=offscreen-none"}});
   }
 
-  // With nothing but `environment`.
-  RunResult run_in(const std::vector<std::string>& args, std::vector<std::string> environment) {
-    test_support::ProgramStart start{args, dir_, {}, std::move(environment)};
-    start.inherit_environment = false;
+  // With no environment at all, as from a terminal over ssh or on a console.
+  RunResult run_in_empty_environment(const std::vector<std::string>& args) {
+    test_support::ProgramStart start{args, dir_, {}, {}};
+    start.empty_environment = true;
     return test_support::run_program(program_path(), start);
   }
 
@@ -198,10 +198,9 @@ TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
   }
 }
 
+#ifndef _WIN32
+// A Windows desktop needs no variable to be found.
 TEST_F(ProgramTest, WithAnEmptyEnvironmentEachBackEndStopsForWantOfADisplay) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows always has its desktop to show the game on";
-#endif
   // As from a terminal over ssh or on a console: no DISPLAY, no WAYLAND_DISPLAY and no
   // driver asked for. SDL would fall back to a driver that shows nothing.
   struct Case {
@@ -216,13 +215,14 @@ TEST_F(ProgramTest, WithAnEmptyEnvironmentEachBackEndStopsForWantOfADisplay) {
   };
   for (const Case& c : cases) {
     const std::string shown = ::testing::PrintToString(c.args);
-    RunResult r = run_in(c.args, {});
+    RunResult r = run_in_empty_environment(c.args);
     EXPECT_EQ(r.status, 1) << shown;
     EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << shown << ": " << r.err;
     // It stopped before the game's first frame.
     EXPECT_EQ(slurp(dir_ / "tarnwick.log").find("tarnwick::game"), std::string::npos) << shown;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace tarnwick

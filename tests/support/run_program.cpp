@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLongestRunMs = 60'000;
-[[maybe_unused]] constexpr unsigned kKilledStatus = 128 + 9;
 
 std::string whole_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -77,7 +76,7 @@ void append_quoted(std::wstring& line, std::wstring_view arg) {
 std::wstring environment_block(const ProgramStart& start) {
   std::wstring block;
   wchar_t* own = GetEnvironmentStringsW();
-  for (const wchar_t* entry = own; start.inherit_environment && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+  for (const wchar_t* entry = own; !start.empty_environment && *entry != L'\0'; entry += std::wcslen(entry) + 1) {
     std::string narrow;
     for (const wchar_t* c = entry; *c != L'\0'; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
     if (dropped(narrow, start.without)) continue;
@@ -115,7 +114,7 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
       CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                      environment.data(), start.folder.c_str(), &startup, &process) != 0) {
     if (WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_TIMEOUT) {
-      TerminateProcess(process.hProcess, kKilledStatus);
+      TerminateProcess(process.hProcess, 128 + 9);
       WaitForSingleObject(process.hProcess, INFINITE);
     }
     DWORD code = 0;
@@ -136,7 +135,7 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
   for (const std::string& a : start.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env_text;
-  for (char** e = environ; start.inherit_environment && *e != nullptr; ++e) {
+  for (char** e = environ; !start.empty_environment && *e != nullptr; ++e) {
     if (!dropped(*e, start.without)) env_text.emplace_back(*e);
   }
   env_text.insert(env_text.end(), start.extra.begin(), start.extra.end());

@@ -11,9 +11,7 @@ namespace tarnwick::test_support {
 
 struct ProgramRun {
   // The exit status; 128 + the signal for a program a signal ended; -1 when it
-  // could not be started. Every run the tests make ends at once: one still running
-  // after a minute went on into a game that nobody sees, and is killed (status 137)
-  // so that it fails instead of hanging the tests.
+  // could not be started.
   int status = -1;
   std::string out, err;
 };
@@ -24,13 +22,15 @@ struct ProgramStart {
   std::vector<std::string> args;
   // Where the program runs; its output is caught in two files here for the run.
   std::filesystem::path folder;
-  // This process's environment, without these variables and with these "NAME=value";
-  // or, not inherited, nothing but the latter.
+  // This process's environment, without these variables and with these "NAME=value".
   std::vector<std::string> without;
   std::vector<std::string> extra;
-  bool inherit_environment = true;
+  // Start from no environment at all instead of this process's.
+  bool empty_environment = false;
 };
 
+// Every program run here ends at once; one still running after a minute went on into
+// a game that nobody sees, and is ended, so that its test fails instead of hanging.
 ProgramRun run_program(const std::filesystem::path& program, const ProgramStart& start);
 
 // The program of that name that the build put next to the tests' own executable.
