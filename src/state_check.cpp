@@ -32,9 +32,7 @@ bool count_ok(int32_t count) { return count >= 0 && count <= kLargestCount; }
 // Durations come out of the file with their whole seconds carried.
 bool timer_ok(const Timer& t) { return t.remaining <= t.total; }
 
-int64_t chebyshev(Point a, Point b) {
-  return std::max(std::abs(int64_t{a.x} - b.x), std::abs(int64_t{a.y} - b.y));
-}
+int64_t chebyshev(Point a, Point b) { return std::max(std::abs(int64_t{a.x} - b.x), std::abs(int64_t{a.y} - b.y)); }
 
 // The item table, and the start dose of a new game beside the plain doses.
 Fault item_fault(const Item& item) {
@@ -210,8 +208,7 @@ Fault chunk_fault(const ChunkPosition& key, const Chunk& chunk, const World& wor
     if (m.dead) continue;
     auto it = level.monster_map.find(LevelPosition{m.position - origin});
     if (it == level.monster_map.end() || it->second != i) {
-      return fmt::format("the living monster at {:?} is missing from the map of the chunk at {:?}", m.position,
-                         origin);
+      return fmt::format("the living monster at {:?} is missing from the map of the chunk at {:?}", m.position, origin);
     }
     if (auto fault = living_monster_fault(m, world, player_pos)) return fault;
     if (m.kind == MonsterKind::Npc) ++counts.living_npcs;
@@ -259,15 +256,16 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
   // state's range; the decay takes halves off, and nothing takes less.
   const InclusiveRange range = Mind::range_of(p.mind.kind);
   const Rational value = p.mind.value.value;
-  if (!ranged_ok(p.mind.value) || p.mind.value.min != Rational(range.low) ||
-      p.mind.value.max != Rational(range.high) || value.denom() > 2) {
+  if (!ranged_ok(p.mind.value) || p.mind.value.min != Rational(range.low) || p.mind.value.max != Rational(range.high) ||
+      value.denom() > 2) {
     return fmt::format("the mind {:?} does not keep to its state's range", p.mind);
   }
   const struct {
     const char* name;
     const RangedInt& counter;
     int32_t high;
-  } counters[] = {{"will", p.will, 6}, {"panic", p.panic, 10}, {"stun", p.stun, 10}, {"anxiety counter", p.anxiety_counter, 7}};
+  } counters[] = {
+      {"will", p.will, 6}, {"panic", p.panic, 10}, {"stun", p.stun, 10}, {"anxiety counter", p.anxiety_counter, 7}};
   for (const auto& c : counters) {
     if (!counter_ok(c.counter, 0, c.high)) {
       return fmt::format("the player's {} {:?} lies outside its range", c.name, c.counter);
@@ -278,8 +276,7 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
   if (!count_ok(p.tolerance)) return fmt::format("a tolerance of {}", p.tolerance);
   if (!count_ok(p.current_high_streak) || !count_ok(p.longest_high_streak) ||
       p.current_high_streak > p.longest_high_streak) {
-    return fmt::format("the High streaks {} and {} cannot be counted on", p.current_high_streak,
-                       p.longest_high_streak);
+    return fmt::format("the High streaks {} and {} cannot be counted on", p.current_high_streak, p.longest_high_streak);
   }
   // Every game starts with the same refill and nothing changes it; companions take it as theirs.
   if (p.base_max_ap != 1) return fmt::format("the player's action points refill to {}", p.base_max_ap);
@@ -360,11 +357,15 @@ Fault fade_fault(const ScreenFade& f, const Player& player, bool reveal_map) {
 bool pushes(Window::Kind below, Window::Kind above) {
   using K = Window::Kind;
   switch (below) {
-    case K::Game: return above == K::MainMenu || above == K::Help || above == K::Endgame;
-    case K::MainMenu: return above == K::Help || above == K::Message;
-    case K::Endgame: return above == K::Help || above == K::MainMenu;
+    case K::Game:
+      return above == K::MainMenu || above == K::Help || above == K::Endgame;
+    case K::MainMenu:
+      return above == K::Help || above == K::Message;
+    case K::Endgame:
+      return above == K::Help || above == K::MainMenu;
     case K::Help:
-    case K::Message: return false;
+    case K::Message:
+      return false;
   }
   return false;
 }
@@ -375,7 +376,8 @@ bool pushes(Window::Kind below, Window::Kind above) {
 Fault windows_fault(const State& s, bool fade_out_over) {
   const auto& stack = s.windows.stack;
   if (stack.empty()) return std::string("the window stack is empty");
-  if (!stack.front().is(Window::Kind::Game)) return fmt::format("the window stack {:?} starts without the game", s.windows);
+  if (!stack.front().is(Window::Kind::Game))
+    return fmt::format("the window stack {:?} starts without the game", s.windows);
   bool fade_pushed = !fade_out_over;
   for (size_t i = 1; i < stack.size(); ++i) {
     const Window& w = stack[i];
@@ -406,8 +408,8 @@ Fault ending_fault(const State& s) {
                        s.screen_fade.has_value(), s.reveal_map);
   }
   // The win comes with the Victory bonus, and no turn runs after it.
-  if (won && (!p.alive() || s.screen_fade || s.endgame_after_fade || !s.reveal_map ||
-              !p.has_bonus(CompanionBonus::Victory))) {
+  if (won &&
+      (!p.alive() || s.screen_fade || s.endgame_after_fade || !s.reveal_map || !p.has_bonus(CompanionBonus::Victory))) {
     return std::string("a won game without its Victory bonus, or with a lost game's fade or player");
   }
   if (lost) {
@@ -454,8 +456,7 @@ std::optional<std::string> find_state_fault(const State& s) {
   // The view, the simulation area around the player and the screen all follow these.
   if (s.map_size != Point{kMapSize, kMapSize} || s.panel_width != kPanelWidth ||
       s.display_size != Point{kMapSize + kPanelWidth, kMapSize}) {
-    return fmt::format("display {:?} is not the map {:?} and the panel {}", s.display_size, s.map_size,
-                       s.panel_width);
+    return fmt::format("display {:?} is not the map {:?} and the panel {}", s.display_size, s.map_size, s.panel_width);
   }
   if (s.world.seed != s.seed) return fmt::format("the world's seed {} is not the game's {}", s.world.seed, s.seed);
   if (!count_ok(s.turn)) return fmt::format("turn {} cannot be counted on", s.turn);

@@ -73,9 +73,13 @@ class FrameBot : public test_support::TempFolderTest {
     return mouse;
   }
 
-  void expect_sound(const State& state, int frame) {
+  void expect_accepted(const State& state, int frame) {
     const std::optional<std::string> fault = savegame::find_load_fault(state);
     ASSERT_FALSE(fault) << "frame " << frame << ", seed " << state.seed << ": " << *fault;
+  }
+
+  void expect_sound(const State& state, int frame) {
+    expect_accepted(state, frame);
     const std::vector<uint8_t> bytes = savegame::serialize_state(state);
     savegame::ByteReader reader(bytes);
     savegame::Decoded<State> back = savegame::read_state_le(reader);
@@ -98,8 +102,10 @@ TEST_F(FrameBot, ThousandsOfTurnsOfRandomInputThroughWholeFrames) {
   int stops = 0;
   int loads = 0;
   int frame = 0;
+  int checks = 0;
   for (; frame < 40'000 && turns < 3'000; ++frame) {
     const int32_t turn_before = state->turn;
+    const bool over_before = state->game_over;
     const bool saved_before = std::filesystem::exists("SAVEDGAME.sav");
     const std::vector<Key> keys = frame_keys();
     RunningState result = update(*state, Duration::from_millis(16), kDisplaySize, 60, keys, frame_mouse(), settings,
@@ -119,6 +125,13 @@ TEST_F(FrameBot, ThousandsOfTurnsOfRandomInputThroughWholeFrames) {
       ASSERT_GE(state->turn, turn_before) << "frame " << frame << ": the turn count went back";
       turns += state->turn - turn_before;
     }
+    // After every turn, every end of a game and every game put in place.
+    const bool replaced =
+        !result.is(RunningState::Kind::Running) || (saved_before && !std::filesystem::exists("SAVEDGAME.sav"));
+    if (replaced || state->turn != turn_before || state->game_over != over_before) {
+      expect_accepted(*state, frame);
+      ++checks;
+    }
     if (frame % 500 == 0) expect_sound(*state, frame);
   }
   expect_sound(*state, frame);
@@ -126,6 +139,7 @@ TEST_F(FrameBot, ThousandsOfTurnsOfRandomInputThroughWholeFrames) {
   EXPECT_GT(games + stops + loads, 1) << "no game ended, restarted, quit or loaded in " << frame << " frames";
   RecordProperty("frames", frame);
   RecordProperty("games", games);
+  RecordProperty("checks", checks);
 }
 
 }  // namespace
