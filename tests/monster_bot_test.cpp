@@ -11,6 +11,7 @@
 #include "game_window.h"
 #include "simulation_area.h"
 #include "state_check.h"
+#include "support/step_keys.h"
 #include "turn_fixture.h"
 
 namespace tarnwick {
@@ -38,18 +39,10 @@ TEST(MonsterBot, ThousandsOfTurnsOfRandomKeysAmongActingMonsters) {
 // The key of the open step that brings the player nearest to a cell; a monster
 // there is bumped.
 KeyCode step_key(const State& s, Point to) {
-  constexpr std::array<std::pair<Point, KeyCode>, 8> kSteps = {{{{-1, -1}, KeyCode::Y},
-                                                                {{0, -1}, KeyCode::K},
-                                                                {{1, -1}, KeyCode::U},
-                                                                {{-1, 0}, KeyCode::H},
-                                                                {{1, 0}, KeyCode::L},
-                                                                {{-1, 1}, KeyCode::B},
-                                                                {{0, 1}, KeyCode::J},
-                                                                {{1, 1}, KeyCode::N}}};
   const Point p = s.player.pos;
   KeyCode best = KeyCode::NumPad5;
   int64_t best_distance = INT64_MAX;
-  for (const auto& [offset, key] : kSteps) {
+  for (const auto& [offset, key] : test_support::kStepKeys) {
     const Point q = p + offset;
     if (!s.world.walkable(q, Blocker::WALL, p)) continue;
     const int64_t d = std::max(std::abs(int64_t{to.x} - q.x), std::abs(int64_t{to.y} - q.y));
