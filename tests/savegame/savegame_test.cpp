@@ -426,6 +426,12 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          for (int i = 0; i < 51; ++i) m.path.push_back(m.position + Point{i % 2, 0});
          for (Point p : m.path) s.world.cell_mut(p)->tile.kind = TileKind::Empty;
        }},
+      {"a way into a chunk of too few cells",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         m.path = {m.position + Point{1, 0}};
+         s.world.chunks.at(ChunkPosition{s.world.chunk_origin(m.path[0])}).level.cells.resize(10);
+       }},
       {"a trail far from the monster",
        [&](State& s) {
          Monster& m = place(s, MonsterKind::Anxiety);
@@ -478,6 +484,14 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          s.view_position = s.pan_to = s.pan_from = s.player.pos;
          s.world.cell_mut(s.player.pos)->tile.kind = TileKind::Tree;
        }},
+      {"a tree of a colour no tree has",
+       [&](State& s) {
+         for (Cell& cell : chunk(s, start).level.cells) {
+           if (cell.tile.kind == TileKind::Tree) cell.tile.color = kEmptyTileColor;
+         }
+       }},
+      {"open ground of a colour no tile has",
+       [&](State& s) { chunk(s, start).level.cells[0].tile.color = Color{0, 0, 255}; }},
       {"a tree in a chunk's first cell", [&](State& s) { chunk(s, {{32, 32}}).level.cells[0].tile.kind = TileKind::Tree; }},
       {"a world seed that is not the game's", [](State& s) { s.world.seed ^= 1; }},
       // How a game ends.
