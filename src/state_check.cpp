@@ -306,9 +306,11 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
   for (const Item& item : p.inventory) {
     if (auto fault = item_fault(item)) return fault;
   }
-  // The bonuses of companions, and Victory only in a won game.
+  // The bonuses of companions, and Victory only in a won game: a Victory NPC that
+  // finds no spot gives it to a player who, no longer alive, cannot win, until the
+  // next step rebuilds the bonuses.
   const bool victory = p.has_bonus(CompanionBonus::Victory);
-  if ((victory && s.outcome != Outcome::Won) ||
+  if ((victory && s.outcome != Outcome::Won && p.alive()) ||
       static_cast<int64_t>(p.bonuses.size()) > counts.living_npcs + (victory ? 1 : 0)) {
     return fmt::format("the player has the bonuses {:?} of {} NPCs", p.bonuses, counts.living_npcs);
   }
