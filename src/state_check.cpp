@@ -342,11 +342,14 @@ Fault camera_fault(const State& s) {
     return fmt::format("the pan runs on the timer {:?}", t);
   }
   // A finished pan rests the view on its end; a running one shifts the view by at
-  // most the span it covers.
+  // most the span it covers (and the pixel or two that its floats may round up).
   const Point offset = s.pan_offset_px;
+  const auto beyond_span = [](int32_t shift, int32_t from, int32_t to) {
+    return std::abs(int64_t{shift}) > std::abs(int64_t{from} - to) * kTilePixels + 2;
+  };
   if (t.finished() ? (s.view_position != s.pan_to || offset != Point::zero())
-                   : (std::abs(int64_t{offset.x}) > std::abs(int64_t{s.pan_from.x} - s.pan_to.x) * kTilePixels ||
-                      std::abs(int64_t{offset.y}) > std::abs(int64_t{s.pan_from.y} - s.pan_to.y) * kTilePixels)) {
+                   : (beyond_span(offset.x, s.pan_from.x, s.pan_to.x) ||
+                      beyond_span(offset.y, s.pan_from.y, s.pan_to.y))) {
     return fmt::format("the view at {:?} is shifted by {:?} on a pan from {:?} to {:?}", s.view_position, offset,
                        s.pan_from, s.pan_to);
   }
