@@ -59,6 +59,18 @@ void BM_ReadState1000Chunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadState1000Chunks)->Unit(benchmark::kMillisecond);
 
+// The whole-game check that every load makes, on the same game: it must stay a
+// small part of the load.
+void BM_CheckState1000Chunks(benchmark::State& state) {
+  const State& game = game_of_1000_chunks();
+  if (find_load_fault(game)) state.SkipWithError("the game was refused");
+  for (auto _ : state) {
+    auto fault = find_load_fault(game);
+    benchmark::DoNotOptimize(&fault);
+  }
+}
+BENCHMARK(BM_CheckState1000Chunks)->Unit(benchmark::kMillisecond);
+
 // The bytes the C heap hands out at this moment: what its allocator says on Linux,
 // its blocks in use walked one by one on Windows.
 size_t heap_in_use() {

@@ -183,12 +183,7 @@ void process_monsters(World& world, Player& player, const Rectangle& area, Isaac
   for (const WorkEntry& entry : work_list(world, area)) {
     const Point pos{entry.x, entry.y};
     Monster* current = world.monster_on_pos(pos);
-    if (!current) {
-      // A chunk made beyond the world's edge can hold monsters that no lookup
-      // finds; they sit the turn out.
-      if (!world.within_bounds(pos)) continue;
-      panic("Monster should exist on this position");
-    }
+    if (!current) panic("Monster should exist on this position");
     const Monster snapshot = *current;
     TW_DEBUG(game, "Processing monster {:?}, {:?}", snapshot.position, snapshot.kind);
     if (snapshot.dead) panic(fmt::format("{:?} is dead, cannot run actions on it.", snapshot));

@@ -17,6 +17,8 @@ constexpr Color kExhaustedFade{0, 0, 0};
 constexpr Color kOverdosedFade{255, 255, 255};
 constexpr Color kLostFade{208, 70, 72};
 
+}  // namespace
+
 Color fade_color(CauseOfDeath cause) {
   switch (cause) {
     case CauseOfDeath::Exhausted: return kExhaustedFade;
@@ -26,8 +28,6 @@ Color fade_color(CauseOfDeath cause) {
   }
   return kLostFade;
 }
-
-}  // namespace
 
 void update_pan(State& state, Duration dt) {
   state.pan_timer.update(dt);

@@ -7,6 +7,9 @@
 
 namespace tarnwick {
 
+// The colour of the fade that follows a loss of this cause.
+Color fade_color(CauseOfDeath cause);
+
 // Advances a running pan and sets the map view's pixel offset; ends the pan when
 // its time is up. Near the start of every game-window frame.
 void update_pan(State& state, Duration dt);

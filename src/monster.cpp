@@ -26,15 +26,6 @@ void write_alternative(std::string& out, AIState::Chasing) { out += "Chasing"; }
 void write_alternative(std::string& out, AIState::CheckingOut s) { write_tuple_debug(out, "CheckingOut", s.target); }
 void write_alternative(std::string& out, AIState::NoOp) { out += "NoOp"; }
 
-struct KindDefaults {
-  Color color;
-  Behavior behavior;
-  Blocker blockers;
-  bool die_after_attack;
-  bool invincible;
-  int32_t max_ap;
-};
-
 constexpr Blocker kWalker = Blocker::WALL | Blocker::MONSTER;
 
 constexpr std::array<KindDefaults, kMonsterKindCount> kKindDefaults = {{
@@ -51,12 +42,16 @@ constexpr std::array<Color, 3> kNpcColors = {Color{208, 70, 72}, Color{133, 76, 
 
 }  // namespace
 
+const KindDefaults& kind_defaults(MonsterKind kind) { return kKindDefaults.at(static_cast<size_t>(kind)); }
+
+Color npc_color(CompanionBonus bonus) { return kNpcColors.at(static_cast<size_t>(bonus)); }
+
 char glyph(MonsterKind kind) { return kMonsterGlyphs.at(static_cast<size_t>(kind)); }
 
 std::string_view end_screen_name(MonsterKind kind) { return kEndScreenNames.at(static_cast<size_t>(kind)); }
 
 Monster Monster::make(MonsterKind kind, Point position, Isaac32& rng) {
-  const KindDefaults& d = kKindDefaults.at(static_cast<size_t>(kind));
+  const KindDefaults& d = kind_defaults(kind);
   Monster m;
   m.kind = kind;
   m.position = position;
@@ -69,7 +64,7 @@ Monster Monster::make(MonsterKind kind, Point position, Isaac32& rng) {
   if (kind == MonsterKind::Npc) {
     uint32_t bonus = rng.range_u32(0, 2);
     m.companion_bonus = static_cast<CompanionBonus>(bonus);
-    m.color = kNpcColors.at(bonus);
+    m.color = npc_color(m.companion_bonus.value());
   }
   return m;
 }

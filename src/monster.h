@@ -48,6 +48,20 @@ enum class CompanionBonus : uint32_t {
 };
 inline constexpr uint32_t kCompanionBonusCount = 4;
 
+// What a kind gives every monster of it when it is made; the AI changes only the
+// maximum of a Friendly monster's action points, and an Npc's colour follows its bonus.
+struct KindDefaults {
+  Color color;
+  Behavior behavior;
+  Blocker blockers;
+  bool die_after_attack;
+  bool invincible;
+  int32_t max_ap;
+};
+const KindDefaults& kind_defaults(MonsterKind kind);
+// The colour of a generated Npc with this bonus; none is generated with `Victory`.
+Color npc_color(CompanionBonus bonus);
+
 // The AI's state. The alternatives are in save-file order.
 struct AIState {
   struct Idle {

@@ -12,8 +12,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr int32_t kMaxExpansions = 50;
-
 // Every cell the search can discover lies within kMaxExpansions steps of the
 // start, so the working maps are a dense square around it. They are kept from
 // one search to the next and told apart by a stamp, which makes a search free of

@@ -10,6 +10,10 @@ namespace tarnwick {
 
 struct World;
 
+// The cells one search expands at most. Every cell of a found way but the goal was
+// expanded, so no way the search finds has more than this many cells.
+inline constexpr int32_t kMaxExpansions = 50;
+
 // The way from `from` to `to`: the goal first and the first step last, never the
 // start itself. Empty when the goal is `from`, cannot be entered, or was not
 // discovered within the budget. blocker and player_position go to every

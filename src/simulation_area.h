@@ -27,12 +27,15 @@ void for_each_area_chunk(WorldT& world, const Rectangle& area, F&& f) {
   }
 }
 
-// Calls f(monster) for every monster of the area that is not dead.
+// Calls f(monster) for every monster of the area that is not dead and stands
+// inside the world. The chunks along the world's low edges reach one row or column
+// beyond it, and their monsters there are found by no lookup: they take no part in
+// a turn, so that the monster step, the refill and the end of the turn agree.
 template <typename WorldT, typename F>
 void for_each_living_monster(WorldT& world, const Rectangle& area, F&& f) {
   for_each_area_chunk(world, area, [&](auto& chunk) {
     for (auto& monster : chunk.monsters) {
-      if (!monster.dead && area.contains(monster.position)) f(monster);
+      if (!monster.dead && area.contains(monster.position) && world.within_bounds(monster.position)) f(monster);
     }
   });
 }

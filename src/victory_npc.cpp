@@ -18,22 +18,6 @@ constexpr int32_t kSmallestBound = 6;
 constexpr int32_t kTriesPerReducedRange = 20;
 constexpr Duration kPanTime = Duration::from_secs(2);
 
-Monster victory_npc_at(Point spot) {
-  Monster npc;
-  npc.kind = MonsterKind::Npc;
-  npc.position = spot;
-  npc.dead = false;
-  npc.die_after_attack = false;
-  npc.invincible = true;
-  npc.behavior = Behavior::Friendly;
-  npc.ai_state = AIState::NoOp{};
-  npc.blockers = Blocker::WALL | Blocker::MONSTER | Blocker::PLAYER;
-  npc.color = Color{255, 255, 255};
-  npc.companion_bonus = CompanionBonus::Victory;
-  npc.accompanying_player = false;
-  npc.ap = RangedInt::make(0, {0, 1});
-  return npc;
-}
 
 // Marks the cells around c that lie closer than `radius`; cells of chunks not made
 // yet are left alone.
@@ -103,6 +87,23 @@ std::optional<Point> find_spot(State& state) {
 }
 
 }  // namespace
+
+Monster victory_npc_at(Point spot) {
+  Monster npc;
+  npc.kind = MonsterKind::Npc;
+  npc.position = spot;
+  npc.dead = false;
+  npc.die_after_attack = false;
+  npc.invincible = true;
+  npc.behavior = Behavior::Friendly;
+  npc.ai_state = AIState::NoOp{};
+  npc.blockers = Blocker::WALL | Blocker::MONSTER | Blocker::PLAYER;
+  npc.color = Color{255, 255, 255};
+  npc.companion_bonus = CompanionBonus::Victory;
+  npc.accompanying_player = false;
+  npc.ap = RangedInt::make(0, {0, 1});
+  return npc;
+}
 
 void win_game(State& state) {
   if (!state.player.alive()) return;

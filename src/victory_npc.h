@@ -10,6 +10,10 @@ namespace tarnwick {
 // not High and there is no Victory NPC.
 void generate_victory_npc(State& state);
 
+// The Victory NPC as it is placed at spot: it never moves, so only its action
+// points, its trail and whether it accompanies the player change afterwards.
+Monster victory_npc_at(Point spot);
+
 // The game is won: the end screen comes up over the revealed map. Only a living
 // player wins, and the end screen is put up once however often this is called.
 void win_game(State& state);

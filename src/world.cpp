@@ -28,8 +28,6 @@ struct WeightTable {
 
 constexpr WeightTable<TileKind, 2> kTiles = {{TileKind::Empty, TileKind::Tree}, {610, 1000}};
 
-constexpr std::array<Color, 3> kTreeColors = {Color{52, 101, 36}, Color{109, 170, 44}, Color{109, 170, 44}};
-
 constexpr WeightTable<std::optional<MonsterKind>, 7> kMonsters = {
     {std::nullopt, MonsterKind::Anxiety, MonsterKind::Depression, MonsterKind::Hunger, MonsterKind::Shadows,
      MonsterKind::Voices, MonsterKind::Npc},
@@ -173,9 +171,18 @@ const Chunk* World::chunk(Point pos) const {
 
 Chunk* World::chunk_mut(Point pos) { return const_cast<Chunk*>(std::as_const(*this).chunk(pos)); }
 
+bool World::holds_world_cells(Point origin) const {
+  const auto meets = [this](int32_t first) {
+    return int64_t{first} + chunk_size - 1 > -int64_t{half_dimension} && first < half_dimension;
+  };
+  return meets(origin.x) && meets(origin.y);
+}
+
+// Beyond the edge nothing could ever walk, see or be drawn, and a game saved
+// there would be refused on loading: such chunks are never made.
 void World::ensure_chunk(Point pos) {
   const ChunkPosition key{chunk_origin(pos)};
-  if (!chunks.contains(key)) [[unlikely]] make_chunk(key);
+  if (!chunks.contains(key) && holds_world_cells(key.position)) [[unlikely]] make_chunk(key);
 }
 
 // Out of line, so that the probe for a chunk that exists, made for every cell of

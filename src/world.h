@@ -60,8 +60,13 @@ struct World {
 
   // The chunk holding pos, if it was ever made. References stay good only until
   // the chunk map next changes.
+  // Whether the chunk with this origin has a cell inside the world; only such
+  // chunks are ever made.
+  bool holds_world_cells(Point origin) const;
+
   const Chunk* chunk(Point pos) const;
   Chunk* chunk_mut(Point pos);
+  // Makes the chunk holding pos unless it exists or lies wholly beyond the edge.
   void ensure_chunk(Point pos);
 
   const Cell* cell(Point pos) const;

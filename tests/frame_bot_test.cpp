@@ -72,9 +72,13 @@ class FrameBot : public test_support::TempFolderTest {
     return mouse;
   }
 
-  void expect_sound(const State& state, int frame) {
+  void expect_accepted(const State& state, int frame) {
     const std::optional<std::string> fault = savegame::find_load_fault(state);
     ASSERT_FALSE(fault) << "frame " << frame << ", seed " << state.seed << ": " << *fault;
+  }
+
+  void expect_sound(const State& state, int frame) {
+    expect_accepted(state, frame);
     const std::vector<uint8_t> bytes = savegame::serialize_state(state);
     savegame::ByteReader reader(bytes);
     savegame::Decoded<State> back = savegame::read_state_le(reader);
@@ -97,10 +101,19 @@ TEST_F(FrameBot, ThousandsOfTurnsOfRandomInputThroughWholeFrames) {
   int stops = 0;
   int loads = 0;
   int frame = 0;
+  int checks = 0;
+  int64_t next_save_turn = 150;
   for (; frame < 40'000 && turns < 3'000; ++frame) {
     const int32_t turn_before = state->turn;
+    const bool over_before = state->game_over;
     const bool saved_before = std::filesystem::exists("SAVEDGAME.sav");
-    const std::vector<Key> keys = frame_keys();
+    const Window refused = Window::message("Error: could not load the game.");
+    const bool refused_before = state->windows.top() == refused;
+    std::vector<Key> keys = frame_keys();
+    // Now and then a save from the middle of a game, which the next start loads.
+    if (turns >= next_save_turn && state->turn > 0 && !state->game_over) {
+      keys = {Key::plain(state->windows.top().is(Window::Kind::MainMenu) ? KeyCode::S : KeyCode::Esc)};
+    }
     RunningState result = update(*state, Duration::from_millis(16), kDisplaySize, 60, keys, frame_mouse(), settings,
                                  metrics, display);
     ASSERT_FALSE(display.drawcalls().empty()) << "frame " << frame << " drew nothing";
@@ -112,19 +125,43 @@ TEST_F(FrameBot, ThousandsOfTurnsOfRandomInputThroughWholeFrames) {
       state = std::make_unique<State>(new_game_with_seed(static_cast<uint32_t>(frame), kWorldSize, 30, 17,
                                                          kDisplaySize, false, ReplayLog(), false));
       ++stops;
+      if (std::filesystem::exists("SAVEDGAME.sav")) {
+        // It does, from the main menu: every file that the program saves loads back.
+        for (KeyCode key : {KeyCode::Esc, KeyCode::L}) {
+          const std::array<Key, 1> menu_key = {Key::plain(key)};
+          update(*state, Duration::from_millis(16), kDisplaySize, 60, menu_key, Mouse{}, settings, metrics, display);
+        }
+        ASSERT_FALSE(std::filesystem::exists("SAVEDGAME.sav"))
+            << "frame " << frame << ": the load refused a save of the program's own";
+        ++loads;
+        next_save_turn = turns + 200;
+      }
     } else if (saved_before && !std::filesystem::exists("SAVEDGAME.sav")) {
       ++loads;  // the loaded game replaced this one, its turn count with it
     } else {
+      // Every file that the program saves loads back.
+      ASSERT_FALSE(saved_before && !refused_before && state->windows.top() == refused)
+          << "frame " << frame << ": the load refused a save of the program's own";
       ASSERT_GE(state->turn, turn_before) << "frame " << frame << ": the turn count went back";
       turns += state->turn - turn_before;
+    }
+    // After every turn, every end of a game and every game put in place.
+    const bool replaced =
+        !result.is(RunningState::Kind::Running) || (saved_before && !std::filesystem::exists("SAVEDGAME.sav"));
+    if (replaced || state->turn != turn_before || state->game_over != over_before) {
+      expect_accepted(*state, frame);
+      ++checks;
     }
     if (frame % 500 == 0) expect_sound(*state, frame);
   }
   expect_sound(*state, frame);
   EXPECT_GE(turns, 3'000) << "only " << turns << " turns in " << frame << " frames";
+  EXPECT_GE(loads, 5) << "saved and loaded back only " << loads << " times";
   EXPECT_GT(games + stops + loads, 1) << "no game ended, restarted, quit or loaded in " << frame << " frames";
   RecordProperty("frames", frame);
   RecordProperty("games", games);
+  RecordProperty("checks", checks);
+  RecordProperty("loads", loads);
 }
 
 }  // namespace

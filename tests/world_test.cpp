@@ -82,6 +82,24 @@ TEST_F(WorldTest, BoundsAreStrictOnBothSides) {
   }
 }
 
+// Chunks that hold a cell of the world are made; those wholly beyond its edge are
+// not. The world's side is a multiple of the chunk size, so the chunks along the
+// low edges reach one row or column beyond it, and those are made.
+TEST(WorldEdgeChunksTest, OnlyChunksWithCellsOfTheWorldAreMade) {
+  const struct {
+    Point pos;
+    bool made;
+  } cases[] = {
+      {{-64, -64}, true}, {{63, 63}, true},  {{64, 0}, false},   {{0, 64}, false},  {{-65, 0}, false},
+      {{0, -65}, false},  {{-64, 10}, true}, {{200, 200}, false}, {{INT32_MIN, 0}, false},
+  };
+  for (const auto& c : cases) {
+    World world = World::make(7, 128);
+    world.ensure_chunk(c.pos);
+    EXPECT_EQ(world.chunks.size(), c.made ? 1u : 0u) << c.pos.x << ", " << c.pos.y;
+  }
+}
+
 TEST_F(WorldTest, WalkableFollowsTheBlockerSet) {
   put_tree({3, 3});
   put_monster({4, 4});

@@ -83,9 +83,8 @@ void write_state_le(ByteWriter& writer, const State& state);
 // Bytes after the State are neither read nor looked at.
 Decoded<State> read_state_le(ByteReader& reader);
 
-// A decoded game whose values disagree in a way that would break the game later
-// (an empty window stack, a monster map naming no monster, sizes the game cannot
-// use, ...): the reason, for the log. None for a game that may be played.
+// A decoded game that no play of the rules could have made (the whole-game check
+// of state_check.h): the reason, for the log. None for a game that may be played.
 std::optional<std::string> find_load_fault(const State& state);
 
 }  // namespace tarnwick::savegame

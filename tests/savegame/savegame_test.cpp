@@ -8,7 +8,9 @@
 #include <iterator>
 
 #include "savegame/games.h"
+#include "camera.h"
 #include "savegame/hex.h"
+#include "victory_npc.h"
 
 namespace tarnwick::savegame {
 namespace {
@@ -18,6 +20,8 @@ using testing::fresh_game;
 using testing::hex;
 using testing::kSide;
 using testing::to_hex;
+
+constexpr Item kFood{ItemKind::Food, Modifier::Attribute{0, 10}, 0};
 
 Decoded<State> load(std::span<const uint8_t> bytes) {
   ByteReader r(bytes);
@@ -224,6 +228,62 @@ TEST(SavegameTest, CommittedSaveStillLoads) {
   EXPECT_EQ(serialize_state(d.value()).size(), bytes.size());
 }
 
+// Rare corners of real play, made by the game's own rules: each is accepted.
+TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
+  // Trees on every neighbour of the start: no spot for a Victory NPC can be walked to.
+  const auto wall_in = [](State& s) {
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        Cell& cell = *s.world.cell_mut(s.player.pos + Point{dx, dy});
+        cell.tile = {TileKind::Tree, kTreeColors[0]};
+        cell.items.clear();
+      }
+    }
+  };
+  const auto exhaust = [](State& s) {
+    s.player.mind = Mind::withdrawal(RangedInt::make(0, Mind::kWithdrawalRange));
+    check_game_over(s, true);
+  };
+  struct Case {
+    std::string name;
+    std::function<void(State&)> play;
+  };
+  const Case cases[] = {
+      {"a Victory NPC for a player exhausted with full Will",
+       [&](State& s) {
+         s.player.will = s.player.will.add(6);
+         exhaust(s);
+         generate_victory_npc(s);
+         ASSERT_TRUE(s.victory_npc);
+       }},
+      {"no spot for the Victory NPC of a player no longer alive",
+       [&](State& s) {
+         wall_in(s);
+         s.player.will = s.player.will.add(6);
+         exhaust(s);
+         generate_victory_npc(s);
+         ASSERT_TRUE(s.player.has_bonus(CompanionBonus::Victory));
+         ASSERT_EQ(s.outcome, Outcome::NotWon);
+       }},
+      {"no spot for the Victory NPC: the game is won at once",
+       [&](State& s) {
+         wall_in(s);
+         s.player.will = s.player.will.add(6);
+         generate_victory_npc(s);
+         ASSERT_EQ(s.outcome, Outcome::Won);
+       }},
+  };
+  for (const Case& c : cases) {
+    State s = fresh_game();
+    c.play(s);
+    EXPECT_EQ(find_load_fault(s), std::nullopt) << c.name;
+    auto d = load(serialize_state(s));
+    ASSERT_TRUE(d) << c.name;
+    EXPECT_EQ(find_load_fault(d.value()), std::nullopt) << c.name;
+  }
+}
+
 // Games that decode but that the game could not run; each is refused on loading.
 TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
   const State base = busy_game();
@@ -248,6 +308,28 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
     std::function<void(State&)> damage;
   };
   auto chunk = [](State& s, ChunkPosition p) -> Chunk& { return s.world.chunks.at(p); };
+  // A fresh monster of the kind on an open cell of the start chunk, away from the player.
+  auto place = [&](State& s, MonsterKind kind) -> Monster& {
+    Chunk& c = chunk(s, start);
+    for (int32_t i = 200; i < 32 * 32; ++i) {
+      const Point local{i % 32, i / 32};
+      if (c.level.cell(local).tile.kind != TileKind::Empty || c.level.monster_map.contains(LevelPosition{local})) {
+        continue;
+      }
+      c.add_monster(Monster::make(kind, local, s.rng));
+      return c.monsters.back();
+    }
+    return c.monsters.back();
+  };
+  auto open_cell = [&](State& s) -> Cell& {
+    for (Cell& cell : chunk(s, start).level.cells) {
+      if (cell.tile.kind == TileKind::Empty && cell.items.empty()) return cell;
+    }
+    return chunk(s, start).level.cells[0];
+  };
+  auto victory = [](State& s) -> Monster& {
+    return s.world.chunks.at(s.victory_npc->chunk_position).monsters[s.victory_npc->monster_index];
+  };
   const Case cases[] = {
       {"empty window stack", [](State& s) { s.windows.stack.clear(); }},
       {"chunk size 16", [](State& s) { s.chunk_size = 16; }},
@@ -346,10 +428,270 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
       {"player refilled to the end of the numbers", [](State& s) { s.player.base_max_ap = INT32_MAX; }},
       {"victory npc in no chunk", [](State& s) { s.victory_npc->chunk_position = {{7 * 32, 7 * 32}}; }},
       {"victory npc index past the monsters", [](State& s) { s.victory_npc->monster_index = 1u << 20; }},
+
+      // Items as the item table makes them.
+      {"a dose that holds what food does",
+       [](State& s) { s.player.inventory.push_back({ItemKind::Dose, Modifier::Attribute{0, 10}, 2}); }},
+      {"a strong dose that holds death",
+       [&](State& s) { open_cell(s).items.push_back({ItemKind::StrongDose, Modifier::Death{}, 4}); }},
+      {"a dose stronger than the table makes",
+       [](State& s) { s.player.inventory.push_back({ItemKind::Dose, Modifier::Intoxication{76, 4}, 2}); }},
+      {"a cardinal dose with a plain dose's glow",
+       [](State& s) { s.player.inventory.push_back({ItemKind::CardinalDose, Modifier::Intoxication{130, 6}, 2}); }},
+      {"food that glows", [](State& s) { s.player.inventory.push_back({ItemKind::Food, Modifier::Attribute{0, 10}, 1}); }},
+      {"two items on one cell",
+       [&](State& s) {
+         Cell& cell = open_cell(s);
+         cell.items.push_back(kFood);
+         cell.items.push_back(kFood);
+       }},
+      {"an item on a tree",
+       [&](State& s) {
+         for (Cell& cell : chunk(s, start).level.cells) {
+           if (cell.tile.kind == TileKind::Tree) {
+             cell.items.push_back(kFood);
+             return;
+           }
+         }
+       }},
+      {"more carried items than the world ever held",
+       [](State& s) { s.player.inventory.assign(16 * 1024 + 5, kFood); }},
+      // What a monster's kind fixes for good.
+      {"an NPC without its companion bonus", [&](State& s) { place(s, MonsterKind::Npc).companion_bonus.reset(); }},
+      {"an NPC in another bonus's colour",
+       [&](State& s) {
+         Monster& npc = place(s, MonsterKind::Npc);
+         npc.color = npc_color(npc.companion_bonus == CompanionBonus::DoubleWillGrowth ? CompanionBonus::HalveExhaustion
+                                                                                       : CompanionBonus::DoubleWillGrowth);
+       }},
+      {"a Hunger with a companion bonus",
+       [&](State& s) { place(s, MonsterKind::Hunger).companion_bonus = CompanionBonus::ExtraActionPoint; }},
+      {"a Voices that follows the player", [&](State& s) { place(s, MonsterKind::Voices).accompanying_player = true; }},
+      {"a monster blocked by the player as an NPC is",
+       [&](State& s) { place(s, MonsterKind::Anxiety).blockers = Blocker::WALL | Blocker::MONSTER | Blocker::PLAYER; }},
+      {"a monster with blocker bits beyond the three flags",
+       [&](State& s) { place(s, MonsterKind::Depression).blockers.bits |= 8; }},
+      {"an immobile Hunger", [&](State& s) { place(s, MonsterKind::Hunger).behavior = Behavior::Immobile; }},
+      {"a Depression that dies after its attack", [&](State& s) { place(s, MonsterKind::Depression).die_after_attack = true; }},
+      {"an invincible Anxiety", [&](State& s) { place(s, MonsterKind::Anxiety).invincible = true; }},
+      {"an Anxiety as fast as a Depression",
+       [&](State& s) { place(s, MonsterKind::Anxiety).ap = RangedInt::make(0, {0, 2}); }},
+      {"an immobile monster with a huge maximum of action points",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Shadows);
+         m.behavior = Behavior::Immobile;
+         m.ap = RangedInt::make(1'000'000, {0, 1'000'000});
+       }},
+      {"a Friendly monster with three action points",
+       [&](State& s) { place(s, MonsterKind::Npc).ap = RangedInt::make(3, {0, 3}); }},
+      {"action points in halves", [&](State& s) { place(s, MonsterKind::Hunger).ap.value = Rational(1, 2); }},
+      {"a Victory NPC that moves", [&](State& s) { victory(s).ai_state = AIState::Idle{}; }},
+      {"a Victory NPC of another colour", [&](State& s) { victory(s).color = Color{208, 70, 72}; }},
+      // A monster's state as the AI reaches it.
+      {"a lone attacker checking out a spot",
+       [&](State& s) { place(s, MonsterKind::Anxiety).ai_state = AIState::CheckingOut{{3, 3}}; }},
+      {"a pack checking out a spot outside the world",
+       [&](State& s) { place(s, MonsterKind::Hunger).ai_state = AIState::CheckingOut{{kSide / 2, 0}}; }},
+      {"a Hunger that never acts", [&](State& s) { place(s, MonsterKind::Hunger).ai_state = AIState::NoOp{}; }},
+      {"an NPC that chases", [&](State& s) { place(s, MonsterKind::Npc).ai_state = AIState::Chasing{}; }},
+      {"a living monster on a tree",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         s.world.cell_mut(m.position)->tile.kind = TileKind::Tree;
+       }},
+      {"a living monster on the player",
+       [&](State& s) {
+         s = fresh_game();
+         Monster m = Monster::make(MonsterKind::Anxiety, s.player.pos, s.rng);
+         chunk(s, start).add_monster(m);
+       }},
+      {"a stored way that jumps",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         m.path = {m.position + Point{2, 0}};
+       }},
+      {"a stored way that starts on the monster",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         m.path = {m.position};
+       }},
+      {"a stored way onto a tree",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         m.path = {m.position + Point{1, 0}};
+         s.world.cell_mut(m.position + Point{1, 0})->tile.kind = TileKind::Tree;
+       }},
+      {"a stored way longer than a search finds",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         for (int i = 0; i < 51; ++i) m.path.push_back(m.position + Point{i % 2, 0});
+         for (Point p : m.path) s.world.cell_mut(p)->tile.kind = TileKind::Empty;
+       }},
+      {"a way into a chunk of too few cells",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         m.path = {m.position + Point{1, 0}};
+         s.world.chunks.at(ChunkPosition{s.world.chunk_origin(m.path[0])}).level.cells.resize(10);
+       }},
+      {"a trail far from the monster",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         m.trail = m.position + Point{5, 5};
+       }},
+      {"a dead monster outside its chunk",
+       [&](State& s) {
+         Monster dead = Monster::make(MonsterKind::Anxiety, {100, 100}, s.rng);
+         dead.dead = true;
+         chunk(s, start).monsters.push_back(dead);
+       }},
+      // The player's values in the ranges the rules give them.
+      {"a Will far below its range", [](State& s) { s.player.will = RangedInt::make(-100'000, {-100'000, 6}); }},
+      {"a Will near the end of the numbers",
+       [](State& s) { s.player.will = RangedInt::make(INT32_MIN + 1, {INT32_MIN, 6}); }},
+      {"a Will with a larger maximum", [](State& s) { s.player.will = RangedInt::make(2, {0, 7}); }},
+      {"a Will in halves", [](State& s) { s.player.will.value = Rational(5, 2); }},
+      {"a panic of a thousand turns", [](State& s) { s.player.panic = RangedInt::make(1000, {0, 1000}); }},
+      {"a stun with a negative minimum", [](State& s) { s.player.stun = RangedInt::make(0, {-5, 10}); }},
+      {"a mind in thirds", [](State& s) { s.player.mind.value.value = Rational(7, 3); }},
+      {"a full anxiety counter", [](State& s) { s.player.anxiety_counter.value = Rational(7); }},
+      {"a negative tolerance", [](State& s) { s.player.tolerance = -1; }},
+      {"a current High streak above the longest", [](State& s) { s.player.current_high_streak = 3; }},
+      {"a player refill of 0", [](State& s) { s.player.base_max_ap = 0; }},
+      {"a player refill of 2", [](State& s) { s.player.base_max_ap = 2; }},
+      {"three action points for the player", [](State& s) { s.player.ap = 3; }},
+      {"companion bonuses of NPCs that are not there",
+       [](State& s) { s.player.bonuses.assign(1000, CompanionBonus::DoubleWillGrowth); }},
+      {"the Victory bonus in a game not won",
+       [](State& s) {
+         s = fresh_game();
+         s.player.bonuses.push_back(CompanionBonus::Victory);
+       }},
+      // Where the player stands.
+      {"a player where no chunk exists",
+       [](State& s) {
+         s = fresh_game();
+         s.player.pos = {10'000, 10'000};
+         s.view_position = s.pan_to = s.pan_from = s.player.pos;
+       }},
+      {"a chunk near the player never made",
+       [](State& s) {
+         s = fresh_game();
+         s.world.chunks.erase(ChunkPosition{{-32, 0}});
+       }},
+      {"a player on a tree",
+       [&](State& s) {
+         s = fresh_game();
+         s.player.pos = {1, 1};
+         s.view_position = s.pan_to = s.pan_from = s.player.pos;
+         s.world.cell_mut(s.player.pos)->tile.kind = TileKind::Tree;
+       }},
+      {"a tree of a colour no tree has",
+       [&](State& s) {
+         for (Cell& cell : chunk(s, start).level.cells) {
+           if (cell.tile.kind == TileKind::Tree) cell.tile.color = kEmptyTileColor;
+         }
+       }},
+      {"open ground of a colour no tile has",
+       [&](State& s) { chunk(s, start).level.cells[0].tile.color = Color{0, 0, 255}; }},
+      {"a tree in a chunk's first cell", [&](State& s) { chunk(s, {{32, 32}}).level.cells[0].tile.kind = TileKind::Tree; }},
+      {"a world seed that is not the game's", [](State& s) { s.world.seed ^= 1; }},
+      // How a game ends.
+      {"a dead player whose game is not over",
+       [](State& s) {
+         s = fresh_game();
+         s.player.dead = true;
+       }},
+      {"an exhausted player whose game is not over",
+       [](State& s) {
+         s = fresh_game();
+         s.player.mind = Mind::withdrawal(RangedInt::make(0, Mind::kWithdrawalRange));
+       }},
+      {"a game over with a living player",
+       [](State& s) {
+         s = fresh_game();
+         s.game_over = true;
+       }},
+      {"a lost game whose player lives", [](State& s) { s.player.dead = false; }},
+      {"a won game without the Victory bonus",
+       [](State& s) {
+         s = fresh_game();
+         s.outcome = Outcome::Won;
+         s.game_over = s.reveal_map = true;
+       }},
+      {"a won game that is not over",
+       [](State& s) {
+         s = fresh_game();
+         s.outcome = Outcome::Won;
+         s.player.bonuses.push_back(CompanionBonus::Victory);
+       }},
+      {"a fade in a game that is not over",
+       [](State& s) {
+         const std::optional<ScreenFade> fade = s.screen_fade;
+         s = fresh_game();
+         s.screen_fade = fade;
+       }},
+      {"a fade of another cause's colour", [](State& s) { s.screen_fade->color = Color{0, 0, 0}; }},
+      {"a fade-out of an hour",
+       [](State& s) { s.screen_fade->fade_out = s.screen_fade->timer.total = Duration::from_secs(3600); }},
+      {"a fade past its fade-out with the map hidden", [](State& s) {
+         s.screen_fade->phase = FadePhase::Wait;
+         s.screen_fade->timer = Timer::make(Duration::from_millis(200));
+       }},
+      {"the map revealed during the fade-out", [](State& s) { s.reveal_map = true; }},
+      {"a perpetrator two cells away", [](State& s) { s.player.perpetrator->position.x += 1; }},
+      {"a perpetrator that is an NPC",
+       [](State& s) { s.player.perpetrator = Monster::make(MonsterKind::Npc, s.player.pos + Point{1, 0}, s.rng); }},
+      {"a perpetrator in a game not over",
+       [](State& s) {
+         const std::optional<Monster> perpetrator = s.player.perpetrator;
+         s = fresh_game();
+         s.player.perpetrator = perpetrator;
+       }},
+      {"a replay", [](State& s) { s.replay = true; }},
+      {"a paused game", [](State& s) { s.paused = true; }},
+      {"a game marked as cheating", [](State& s) { s.cheating = true; }},
+      // The window stack as the windows build it.
+      {"a hundred thousand help windows",
+       [](State& s) { s.windows.stack.insert(s.windows.stack.end(), 100'000, Window::help()); }},
+      {"the game window twice", [](State& s) { s.windows.stack = {Window::game(), Window::game()}; }},
+      {"a stack without the game at its bottom", [](State& s) { s.windows.stack = {Window::main_menu()}; }},
+      {"help over a message",
+       [](State& s) { s.windows.stack = {Window::game(), Window::main_menu(), Window::message("Error: could not load the game."), Window::help()}; }},
+      {"a message of the file's own", [](State& s) { s.windows.stack.back() = Window::message("hello"); }},
+      {"an end screen in a game not over",
+       [](State& s) {
+         s = fresh_game();
+         s.windows.push(Window::endgame());
+       }},
+      {"two end screens pushed by the fade",
+       [](State& s) {
+         s.screen_fade.reset();
+         s.reveal_map = true;
+         s.windows.stack = {Window::game(), Window::help(), Window::endgame(), Window::help(), Window::endgame()};
+       }},
+      // The camera.
+      {"a finished pan away from its end", [](State& s) { s.pan_timer = Timer{}; }},
+      {"a pan shifted beyond its span", [](State& s) { s.pan_offset_px = {1'000'000, 0}; }},
+      {"a pan of an hour", [](State& s) { s.pan_timer = Timer::make(Duration::from_secs(3600)); }},
+      // The Victory NPC.
+      {"a Victory NPC named while the player is High",
+       [](State& s) { s.player.mind = Mind::high(RangedInt::make(40, Mind::kHighRange)); }},
+      {"a Victory NPC that is gone",
+       [&](State& s) {
+         const Point pos = victory(s).position;
+         s.world.remove_monster(pos);
+       }},
+      {"a second Victory NPC",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Npc);
+         m = victory_npc_at(m.position);
+       }},
+      {"a Victory NPC that nothing names", [](State& s) { s.victory_npc.reset(); }},
   };
   for (const Case& c : cases) {
     State s = busy_game();
     c.damage(s);
+    ASSERT_NE(serialize_state(s).size(), 0u);
     // Through the file, as a load meets it.
     auto d = load(serialize_state(s));
     ASSERT_TRUE(d) << c.name;
