@@ -4,6 +4,7 @@
 // must keep to what any game the program makes keeps to:
 // - a game that is not over ends its turn within a few frames of movement keys;
 // - no frame takes more than a short time or holds much memory;
+// - what the game makes of it at the end of each turn, the check accepts as well;
 // - nothing stops the program (the sanitizers and the game's own assertions).
 //
 // An input is the save, then 8 bytes that seed the keys and clicks of its frames.
@@ -25,6 +26,7 @@
 #include "game_window.h"
 #include "savegame/savegame.h"
 #include "simulation_area.h"
+#include "state_check.h"
 #include "support/state_mutator.h"
 #include "support/work_folder.h"
 #include "update.h"
@@ -117,7 +119,13 @@ class Game {
     }
     const int64_t held = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes()) - heap_start_;
     if (held > kMostHeapGrowth) fail(state_, "the game grew by " + std::to_string(held >> 20) + " MB");
-    return result.is(RunningState::Kind::Running);
+    if (!result.is(RunningState::Kind::Running)) return false;
+    // Either the check misses what made this game go wrong, or it refuses what play makes.
+    if (state_.turn != checked_turn_) {
+      checked_turn_ = state_.turn;
+      if (auto fault = find_state_fault(state_)) fail(state_, "a turn ended in a game that the check refuses: " + *fault);
+    }
+    return true;
   }
 
   const State& state() const { return state_; }
@@ -128,6 +136,7 @@ class Game {
   Metrics metrics_;
   Display display_;
   int64_t heap_start_ = 0;
+  int32_t checked_turn_ = state_.turn;
 };
 
 bool game_on_top(const State& s) { return !s.windows.stack.empty() && s.windows.top().is(Window::Kind::Game); }
