@@ -57,6 +57,18 @@ void BM_ReadState1000Chunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadState1000Chunks)->Unit(benchmark::kMillisecond);
 
+// The whole-game check that every load makes, on the same game: it must stay a
+// small part of the load.
+void BM_CheckState1000Chunks(benchmark::State& state) {
+  const State& game = game_of_1000_chunks();
+  if (find_load_fault(game)) state.SkipWithError("the game was refused");
+  for (auto _ : state) {
+    auto fault = find_load_fault(game);
+    benchmark::DoNotOptimize(&fault);
+  }
+}
+BENCHMARK(BM_CheckState1000Chunks)->Unit(benchmark::kMillisecond);
+
 // The heap that 1,000 generated chunks hold, the map's own slots included, per chunk.
 void BM_MemoryPerGeneratedChunk(benchmark::State& state) {
   double per_chunk = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // One chunk's cells: tiles, the items lying on them, and which cell holds which
 // living monster. Positions here are local to the chunk unless called world.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,8 @@ enum class TileKind : uint8_t {
 };
 
 inline constexpr Color kEmptyTileColor{117, 113, 97};
+// A tree's colour is drawn from these three; the second comes up two times in three.
+inline constexpr std::array<Color, 3> kTreeColors = {Color{52, 101, 36}, Color{109, 170, 44}, Color{109, 170, 44}};
 
 struct Tile {
   TileKind kind = TileKind::Empty;

@@ -156,8 +156,10 @@ struct WorldCounts {
   int64_t living_victory_npcs = 0;
 };
 
-Fault chunk_fault(const ChunkPosition& key, const Chunk& chunk, const World& world, Point player_pos,
-                  WorldCounts& counts) {
+// Where a chunk lies and how many cells it has: every lookup of a world position
+// relies on these, so they are checked for all chunks before anything looks up
+// a cell of another chunk.
+Fault chunk_shape_fault(const ChunkPosition& key, const Chunk& chunk, const World& world) {
   const Point origin = chunk.position.position;
   const int64_t half = world.half_dimension;
   if (!(key == chunk.position)) return fmt::format("the chunk at {:?} is kept under {:?}", origin, key.position);
@@ -172,10 +174,22 @@ Fault chunk_fault(const ChunkPosition& key, const Chunk& chunk, const World& wor
     return fmt::format("the chunk at {:?} has {} cells for dimensions {:?}", origin, level.cells.size(),
                        level.dimensions);
   }
+  return std::nullopt;
+}
+
+Fault chunk_fault(const Chunk& chunk, const World& world, Point player_pos, WorldCounts& counts) {
+  const Point origin = chunk.position.position;
+  const Level& level = chunk.level;
   if (level.cells.front().tile.kind != TileKind::Empty) {
     return fmt::format("the chunk at {:?} has a tree in its first cell", origin);
   }
   for (const Cell& cell : level.cells) {
+    // A blast clears a tree and leaves its colour.
+    const Color color = cell.tile.color;
+    const bool tree_color = color == kTreeColors[0] || color == kTreeColors[1];
+    if (!tree_color && (cell.tile.kind == TileKind::Tree || color != kEmptyTileColor)) {
+      return fmt::format("a cell of the chunk at {:?} has the colour {:?}", origin, color);
+    }
     // Generation puts at most one item on an open cell, the start of a game only
     // on cells without one, and nothing ever puts an item down again.
     if (cell.items.empty()) continue;
@@ -465,9 +479,12 @@ std::optional<std::string> find_state_fault(const State& s) {
     return fmt::format("the player stands outside the world at {:?}", s.player.pos);
   }
   if (auto fault = missing_chunk_fault(s)) return fault;
+  for (const auto& [key, chunk] : s.world.chunks) {
+    if (auto fault = chunk_shape_fault(key, chunk, s.world)) return fault;
+  }
   WorldCounts counts;
   for (const auto& [key, chunk] : s.world.chunks) {
-    if (auto fault = chunk_fault(key, chunk, s.world, s.player.pos, counts)) return fault;
+    if (auto fault = chunk_fault(chunk, s.world, s.player.pos, counts)) return fault;
   }
   if (auto fault = player_fault(s, counts)) return fault;
   if (auto fault = ending_fault(s)) return fault;

@@ -28,8 +28,6 @@ struct WeightTable {
 
 constexpr WeightTable<TileKind, 2> kTiles = {{TileKind::Empty, TileKind::Tree}, {610, 1000}};
 
-constexpr std::array<Color, 3> kTreeColors = {Color{52, 101, 36}, Color{109, 170, 44}, Color{109, 170, 44}};
-
 constexpr WeightTable<std::optional<MonsterKind>, 7> kMonsters = {
     {std::nullopt, MonsterKind::Anxiety, MonsterKind::Depression, MonsterKind::Hunger, MonsterKind::Shadows,
      MonsterKind::Voices, MonsterKind::Npc},

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -504,6 +505,38 @@ TEST_F(AiTest, ACompanionHeadsForARandomSpotNearThePlayer) {
   EXPECT_EQ(rng, expected);
   EXPECT_TRUE(at(way.back()).accompanying_player);
   EXPECT_EQ(at(way.back()).ai_state, AIState::Idle{});
+}
+
+// A companion far off heads for a spot two or three cells from the player on
+// both axes, either side: over many draws every such offset turns up, and no
+// other. It takes one step, and its stored path ends at the spot.
+TEST(AiCompanion, TheSpotLiesTwoOrThreeCellsOffThePlayerOnBothAxes) {
+  std::set<int32_t> xs;
+  std::set<int32_t> ys;
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    Scene s;
+    s.rng = Isaac32(seed);
+    Monster& npc = s.put(MonsterKind::Npc, {12, 12});
+    npc.accompanying_player = true;
+    s.run();
+    const Monster* m = nullptr;
+    for (const auto& [key, chunk] : s.world.chunks) {
+      for (const Monster& candidate : chunk.monsters) {
+        if (!candidate.dead) m = &candidate;
+      }
+    }
+    ASSERT_NE(m, nullptr);
+    // Ten draws that all miss the corner blocks send it for the player's own
+    // cell, which it may not enter: it stays.
+    if (m->position == Point{12, 12}) continue;
+    ASSERT_EQ(chebyshev(m->position, {12, 12}), 1) << "seed " << seed;
+    ASSERT_FALSE(m->path.empty()) << "seed " << seed;
+    const Point spot = m->path.back() - s.player.pos;
+    xs.insert(spot.x);
+    ys.insert(spot.y);
+  }
+  EXPECT_EQ(xs, (std::set<int32_t>{-3, -2, 2, 3}));
+  EXPECT_EQ(ys, (std::set<int32_t>{-3, -2, 2, 3}));
 }
 
 TEST_F(AiTest, ACompanionWithNoFreeSpotNearThePlayerHeadsForThePlayerItself) {

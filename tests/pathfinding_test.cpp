@@ -66,6 +66,43 @@ TEST(FindPathTest, FiftyExpansionsAtMost) {
   EXPECT_TRUE(path(world, {0, 0}, {51, 0}).empty());
 }
 
+// The same corridor folded back on itself: 31 cells east along row 0, a bend
+// through (30, 1), and back west along row 2, so that every cell stays close to
+// the start. Each expansion takes the cell that the one before discovered: the
+// k-th expands (k - 1, 0) up to k = 30, the 31st the bend, and the (32 + j)-th
+// (29 - j, 2), which discovers (28 - j, 2). So the 50th expansion discovers
+// (10, 2) and a 51st would discover (9, 2); the budget shows in the result alone,
+// with every cell well inside the search's reach.
+TEST(FindPathTest, TheBudgetCountsExpansionsNotDistance) {
+  World world = testing::fixture_world({-32, -32}, {32, 32}, TileKind::Tree);
+  for (int32_t x = 0; x <= 30; ++x) {
+    testing::set_tile(world, {x, 0}, TileKind::Empty);
+    testing::set_tile(world, {x, 2}, TileKind::Empty);
+  }
+  testing::set_tile(world, {30, 1}, TileKind::Empty);
+
+  const std::vector<Point> found = path(world, {0, 0}, {10, 2});
+  std::vector<Point> expected;
+  for (int32_t x = 10; x <= 29; ++x) expected.push_back({x, 2});
+  expected.push_back({30, 1});
+  for (int32_t x = 29; x >= 1; --x) expected.push_back({x, 0});
+  EXPECT_EQ(found, expected);
+  EXPECT_TRUE(path(world, {0, 0}, {9, 2}).empty());
+}
+
+// From (0, 0) to (4, 1) past a tree at (3, 1): the search reaches the goal from
+// (3, 0) or from (3, 2), both with cost 5 (two steps made, three to go). When
+// (2, 2) is taken off, the two children of the root hold (1, 0) and (3, 0) at
+// that same cost 5; the pop moves the right child, (3, 0), up to the root, so it is
+// expanded next and the goal is discovered from it. A pop that preferred the left
+// child on equal costs would take the cells of cost 5 in another order and
+// expand (3, 2) before (3, 0).
+TEST(FindPathTest, EqualCostsGoTheWayThePopBringsFirst) {
+  World world = open_world();
+  plant_trees(world, {{3, 1}});
+  EXPECT_EQ(path(world, {0, 0}, {4, 1}), (std::vector<Point>{{4, 1}, {3, 0}, {2, 1}, {1, 1}}));
+}
+
 TEST(FindPathTest, EnclosedGoalIsOutOfReach) {
   World world = open_world();
   plant_trees(world, {{4, -1}, {5, -1}, {6, -1}, {4, 0}, {6, 0}, {4, 1}, {5, 1}, {6, 1}});

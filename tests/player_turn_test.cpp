@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "animation.h"
 #include "log_capture.h"
 #include "player_turn.h"
@@ -91,6 +95,42 @@ TEST_F(PlayerTurnTest, EmptyQueueAndGuardsTakeNothing) {
   EXPECT_EQ(s.commands, std::deque<Command>{Command::N});
   EXPECT_EQ(log2.records(),
             std::vector<std::string>{"debug tarnwick::game: Proccessing player action, but the player has no AP: 0"});
+}
+
+// Every way of losing stops the step, not only the dead flag; an invincible
+// player steps on whatever the cause.
+TEST_F(PlayerTurnTest, EveryCauseOfDeathStopsTheStepUnlessInvincible) {
+  struct Case {
+    std::string name;
+    std::function<void(Player&)> lose;
+    bool invincible;
+  };
+  const Case cases[] = {
+      {"exhausted", [](Player& p) { p.mind = testing::withdrawal(0); }, false},
+      {"overdosed", [](Player& p) { p.mind = high(80); }, false},
+      {"lost will", [](Player& p) { p.will = RangedInt::make(0, {0, 6}); }, false},
+      {"defeated", [](Player& p) { p.dead = true; }, false},
+      {"exhausted but invincible", [](Player& p) { p.mind = testing::withdrawal(0); }, true},
+      {"overdosed but invincible", [](Player& p) { p.mind = high(80); }, true},
+  };
+  for (const Case& c : cases) {
+    s = testing::open_game();
+    c.lose(s.player);
+    s.player.invincible = c.invincible;
+    LogCapture log;
+    step({Command::E});
+    if (c.invincible) {
+      EXPECT_EQ(s.player.pos, (Point{1, 0})) << c.name;
+      EXPECT_TRUE(s.commands.empty()) << c.name;
+    } else {
+      EXPECT_EQ(s.player.pos, (Point{0, 0})) << c.name;
+      EXPECT_EQ(s.player.ap, 1) << c.name;
+      EXPECT_EQ(s.commands, std::deque<Command>{Command::E}) << c.name;
+      EXPECT_EQ(log.records(),
+                std::vector<std::string>{"debug tarnwick::game: Proccessing player action, but the player is dead."})
+          << c.name;
+    }
+  }
 }
 
 TEST_F(PlayerTurnTest, StunnedStandsStillAndKeepsTheFood) {
@@ -212,6 +252,44 @@ TEST_F(PlayerTurnTest, PickingUpTakesTheLastItemFirst) {
   step({Command::E});
   EXPECT_EQ(s.player.inventory, std::vector<Item>{kDose});
   EXPECT_EQ(s.player.mind, sober(10));
+}
+
+// Items that do not glow are picked up from the top of the pile down, so the
+// inventory holds them in the reverse of the cell's order, after what was carried.
+TEST_F(PlayerTurnTest, PickedUpItemsJoinTheInventoryTopFirst) {
+  const Item weak_dose{ItemKind::Dose, Modifier::Intoxication{30, 1}, 1};
+  struct Case {
+    std::string name;
+    std::vector<Item> carried;
+    std::vector<Item> cell;
+    std::vector<Item> inventory;
+  };
+  const Case cases[] = {
+      {"food under a dose", {}, {kFood, kDose}, {kDose, kFood}},
+      {"two doses", {}, {kDose, weak_dose}, {weak_dose, kDose}},
+      {"three kinds", {}, {testing::kCardinalDose, kFood, kDose}, {kDose, kFood, testing::kCardinalDose}},
+      {"after what was carried", {kFood}, {kDose, weak_dose}, {kFood, weak_dose, kDose}},
+  };
+  for (const Case& c : cases) {
+    s = testing::open_game();
+    set_will(5);  // no glow reaches: a Dose -1, a CardinalDose 0
+    s.player.inventory = c.carried;
+    for (const Item& item : c.cell) put_item(s.world, {1, 0}, item);
+    step({Command::E});
+    EXPECT_EQ(s.player.pos, (Point{1, 0})) << c.name;
+    EXPECT_EQ(s.player.inventory, c.inventory) << c.name;
+    EXPECT_TRUE(s.world.cell({1, 0})->items.empty()) << c.name;
+  }
+
+  // UseDose takes the first Dose carried: the one that lay on top.
+  s = testing::open_game();
+  set_will(5);
+  put_item(s.world, {1, 0}, kDose);
+  put_item(s.world, {1, 0}, weak_dose);
+  step({Command::E});
+  s.player.ap = 1;
+  step({Command::UseDose});
+  EXPECT_EQ(s.player.inventory, std::vector<Item>{kDose});
 }
 
 TEST_F(PlayerTurnTest, BumpingAnAnxietyCountsTowardsWill) {

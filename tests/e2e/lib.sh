@@ -42,6 +42,38 @@ fail() {
   exit 1
 }
 
+# game_running: whether the program started last is still running (a program that
+# has ended but is not collected yet does not count).
+game_running() {
+  local state
+  [ -n "$GAME_PID" ] || return 1
+  state=$(ps -o stat= -p "$GAME_PID" 2>/dev/null | cut -c1 || true)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# end_game: ends the program started last, if it still runs, and collects it. Run
+# whenever a script stops, passed, failed or interrupted, so that a failed check
+# never leaves a window on the shared display for the scripts after it.
+end_game() {
+  # Only the script's own shell started the program; a $(...) inside it did not.
+  [ "$BASHPID" = "$$" ] || return 0
+  [ -n "$GAME_PID" ] || return 0
+  if game_running; then
+    kill "$GAME_PID" 2>/dev/null || true
+    for _ in $(seq 30); do
+      game_running || break
+      sleep 0.1
+    done
+    if game_running; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
+  fi
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=
+}
+trap end_game EXIT
+# A signal (the runner's time limit, Ctrl+C) ends the script through its exit trap.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
 # start_game [ARGS...]: starts the program here on the back end under test and waits
 # for its window.
 start_game() {
@@ -78,17 +110,16 @@ EXIT_STATUS=
 wait_exit() {
   local limit=${1:-20}
   for _ in $(seq $((limit * 10))); do
-    local state
-    state=$(ps -o stat= -p "$GAME_PID" 2>/dev/null | cut -c1 || true)
-    if [ -z "$state" ] || [ "$state" = Z ]; then
+    if ! game_running; then
       EXIT_STATUS=0
       wait "$GAME_PID" || EXIT_STATUS=$?
+      # Collected: its number may now go to another process, which end_game must not touch.
+      GAME_PID=
       return 0
     fi
     sleep 0.1
   done
-  kill "$GAME_PID" 2>/dev/null || true
-  fail "the program did not end"
+  fail "the program did not end"  # end_game stops it
 }
 
 # keys KEY...: typed into the focused window, as a player would.

@@ -35,6 +35,7 @@ TEST(TextLayoutTest, WrapText) {
   const Case cases[] = {
       {"abcd efgh", 4, {"abcd", "efgh"}},  // 40 + 10 + 40 = 90 > 84
       {"abcd efgh", 5, {"abcd efgh"}},     // 90 <= 105
+      {"aaaaaaaaaa bbbbbbbbbb c", 10, {"aaaaaaaaaa bbbbbbbbbb", "c"}},  // 100 + 10 + 100 fills 210 exactly
       {long_word, 2, {long_word}},
       {"a  b", 10, {"a  b"}},              // the empty word between the blanks costs 10
       {"ab ", 1, {"ab", ""}},              // 20 + 10 > 21

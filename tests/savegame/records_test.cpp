@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "savegame/hex.h"
 
@@ -10,6 +14,8 @@ namespace tarnwick::savegame {
 namespace {
 
 using testing::hex;
+using testing::expect_layout;
+using testing::Field;
 using testing::to_hex;
 
 Item start_dose() { return {ItemKind::Dose, Modifier::Intoxication{70, 1}, 2}; }
@@ -81,6 +87,203 @@ TEST(RecordsTest, ByteExamples) {
        "02 00 00 00 00 00 00 00, 00 00 00 00, 0c 00 00 00"},
   };
   for (const Case& c : cases) EXPECT_EQ(to_hex(c.bytes), to_hex(hex(c.expected))) << c.name;
+}
+
+// Every field holds a value of its own, so that two fields of the same width
+// trading places, or a field read at the wrong width, changes the bytes.
+// A Voices monster standing on CheckingOut with a path, a trail and a bonus.
+Monster distinct_monster() {
+  Monster m;
+  m.kind = MonsterKind::Voices;
+  m.position = {257, -32};
+  m.dead = true;
+  m.behavior = Behavior::Immobile;
+  m.ai_state = AIState::CheckingOut{{5, 6}};
+  m.blockers = Blocker{0x80000005u};
+  m.path = {{7, 8}, {9, 10}};
+  m.trail = Point{11, 12};
+  m.color = {0xc1, 0xc2, 0xc3};
+  m.companion_bonus = CompanionBonus::ExtraActionPoint;
+  m.accompanying_player = true;
+  m.ap = RangedInt::make(1, {0, 2});
+  return m;
+}
+
+const std::vector<Field> kDistinctMonsterFields = {
+    {"kind Voices", 0, "04 00 00 00"},
+    {"position (257, -32)", 4, "01 01 00 00, e0 ff ff ff"},
+    {"dead", 12, "01"},
+    {"die_after_attack", 13, "00"},
+    {"invincible", 14, "00"},
+    {"behavior Immobile", 15, "03 00 00 00"},
+    {"ai_state CheckingOut (5, 6)", 19, "02 00 00 00, 05 00 00 00, 06 00 00 00"},
+    {"blockers, a bit beyond the flags kept", 31, "05 00 00 80"},
+    {"path of two points", 35, "02 00 00 00 00 00 00 00, 07 00 00 00, 08 00 00 00, 09 00 00 00, 0a 00 00 00"},
+    {"trail (11, 12)", 59, "01, 0b 00 00 00, 0c 00 00 00"},
+    {"color", 68, "c1 c2 c3"},
+    {"companion_bonus ExtraActionPoint", 71, "01, 02 00 00 00"},
+    {"accompanying_player", 76, "01"},
+    {"ap 1 in 0..2", 77, "01 00 00 00 01 00 00 00, 00 00 00 00 01 00 00 00, 02 00 00 00 01 00 00 00"},
+};
+
+TEST(RecordsTest, MonsterLayout) {
+  expect_layout(distinct_monster(), kDistinctMonsterFields, "monster");
+  EXPECT_EQ(encoded_size(distinct_monster()), 101u);
+}
+
+TEST(RecordsTest, ItemLayouts) {
+  struct Case {
+    std::string name;
+    Item item;
+    std::vector<Field> fields;
+  };
+  const Case cases[] = {
+      {"attribute",
+       {ItemKind::DiagonalDose, Modifier::Attribute{3, -4}, 9},
+       {{"kind DiagonalDose", 0, "03 00 00 00"},
+        {"modifier Attribute", 4, "01 00 00 00"},
+        {"will", 8, "03 00 00 00"},
+        {"state_of_mind", 12, "fc ff ff ff"},
+        {"irresistible", 16, "09 00 00 00"}}},
+      {"intoxication",
+       {ItemKind::StrongDose, Modifier::Intoxication{205, 3}, 4},
+       {{"kind StrongDose", 0, "04 00 00 00"},
+        {"modifier Intoxication", 4, "02 00 00 00"},
+        {"state_of_mind", 8, "cd 00 00 00"},
+        {"tolerance_increase", 12, "03 00 00 00"},
+        {"irresistible", 16, "04 00 00 00"}}},
+      {"panic",
+       {ItemKind::CardinalDose, Modifier::Panic{7}, 6},
+       {{"kind CardinalDose", 0, "02 00 00 00"},
+        {"modifier Panic", 4, "03 00 00 00"},
+        {"turns", 8, "07 00 00 00"},
+        {"irresistible", 12, "06 00 00 00"}}},
+      {"death",
+       {ItemKind::Dose, Modifier::Death{}, -1},
+       {{"kind Dose", 0, "01 00 00 00"}, {"modifier Death", 4, "00 00 00 00"}, {"irresistible", 8, "ff ff ff ff"}}},
+  };
+  for (const Case& c : cases) expect_layout(c.item, c.fields, c.name);
+}
+
+TEST(RecordsTest, PlayerLayout) {
+  Player p;
+  p.mind = Mind::high({Rational(7, 2), 1, 80});
+  p.will = RangedInt::make(3, {1, 6});
+  p.tolerance = 11;
+  p.panic = RangedInt::make(4, {0, 10});
+  p.stun = RangedInt::make(5, {0, 9});
+  p.pos = {-3, 0x1234};
+  p.inventory = {start_dose(), {ItemKind::CardinalDose, Modifier::Panic{7}, 6}};
+  p.anxiety_counter = RangedInt::make(6, {0, 7});
+  p.bonus = Bonus::UncoverMap;
+  p.bonuses = {CompanionBonus::HalveExhaustion, CompanionBonus::Victory};
+  p.current_high_streak = 17;
+  p.longest_high_streak = 42;
+  p.dead = true;
+  p.invincible = false;
+  p.perpetrator = distinct_monster();
+  p.base_max_ap = 2;
+  p.ap = 1;
+
+  std::string monster;
+  for (const Field& f : kDistinctMonsterFields) monster += f.bytes + " ";
+  // Each RangedInt is value, minimum and maximum, each as numerator then denominator.
+  const std::vector<Field> fields = {
+      {"mind High", 0, "02 00 00 00"},
+      {"mind's value 7/2 in 1..80", 4, "07 00 00 00 02 00 00 00, 01 00 00 00 01 00 00 00, 50 00 00 00 01 00 00 00"},
+      {"will 3 in 1..6", 28, "03 00 00 00 01 00 00 00, 01 00 00 00 01 00 00 00, 06 00 00 00 01 00 00 00"},
+      {"tolerance", 52, "0b 00 00 00"},
+      {"panic 4 in 0..10", 56, "04 00 00 00 01 00 00 00, 00 00 00 00 01 00 00 00, 0a 00 00 00 01 00 00 00"},
+      {"stun 5 in 0..9", 80, "05 00 00 00 01 00 00 00, 00 00 00 00 01 00 00 00, 09 00 00 00 01 00 00 00"},
+      {"pos (-3, 0x1234)", 104, "fd ff ff ff, 34 12 00 00"},
+      {"inventory count", 112, "02 00 00 00 00 00 00 00"},
+      {"inventory dose", 120, "01 00 00 00, 02 00 00 00, 46 00 00 00, 01 00 00 00, 02 00 00 00"},
+      {"inventory cardinal dose", 140, "02 00 00 00, 03 00 00 00, 07 00 00 00, 06 00 00 00"},
+      {"anxiety_counter 6 in 0..7", 156, "06 00 00 00 01 00 00 00, 00 00 00 00 01 00 00 00, 07 00 00 00 01 00 00 00"},
+      {"bonus UncoverMap", 180, "02 00 00 00"},
+      {"bonuses HalveExhaustion, Victory", 184, "02 00 00 00 00 00 00 00, 01 00 00 00, 03 00 00 00"},
+      {"current_high_streak", 200, "11 00 00 00"},
+      {"longest_high_streak", 204, "2a 00 00 00"},
+      {"dead", 208, "01"},
+      {"invincible", 209, "00"},
+      {"perpetrator tag", 210, "01"},
+      {"perpetrator", 211, monster},
+      {"base_max_ap", 312, "02 00 00 00"},
+      {"ap", 316, "01 00 00 00"},
+  };
+  expect_layout(p, fields, "player");
+}
+
+// A world of one chunk, its generator's words each telling its place, a level
+// of one cell with an item, and a monster whose flags differ from the
+// perpetrator's, so that between the two every pair of the three flags differs.
+TEST(RecordsTest, WorldAndChunkLayout) {
+  Chunk chunk;
+  chunk.position = {{32, -64}};
+  for (uint32_t i = 0; i < Isaac32::kWords; ++i) {
+    chunk.rng.results[i] = 0xa1000000u + i;
+    chunk.rng.mem[i] = 0xb2000000u + i;
+  }
+  chunk.rng.index = 0x85;
+  chunk.rng.aa = 0xaa;
+  chunk.rng.bb = 0xbb;
+  chunk.rng.cc = 0xcc;
+  chunk.level.dimensions = {1, 1};
+  Cell cell;
+  cell.tile = {TileKind::Tree, {0x31, 0x32, 0x33}};
+  cell.items = {{ItemKind::StrongDose, Modifier::Stun{2}, 5}};
+  cell.explored = true;
+  chunk.level.cells = {cell};
+  Monster m;
+  m.kind = MonsterKind::Shadows;
+  m.position = {32, -64};
+  m.die_after_attack = true;
+  m.behavior = Behavior::LoneAttacker;
+  m.ai_state = AIState::Chasing{};
+  m.blockers = Blocker::MONSTER;
+  m.color = {0x41, 0x42, 0x43};
+  m.ap = RangedInt::make(2, {1, 3});
+  put_monster(chunk, m);
+  World world{0x01020304u, 0x40, 0x20, {}};
+  world.chunks[chunk.position] = chunk;
+
+  // The generator: results from word 0, the index, mem from word 0, then aa, bb, cc.
+  std::string words;
+  for (uint32_t i = 0; i < Isaac32::kWords; ++i) words += fmt::format("{:02x} 00 00 a1 ", i);
+  words += "85 00 00 00 00 00 00 00 ";
+  for (uint32_t i = 0; i < Isaac32::kWords; ++i) words += fmt::format("{:02x} 00 00 b2 ", i);
+  words += "aa 00 00 00, bb 00 00 00, cc 00 00 00";
+
+  const std::vector<Field> fields = {
+      {"seed", 0, "04 03 02 01"},
+      {"half_dimension", 4, "40 00 00 00"},
+      {"chunk_size", 8, "20 00 00 00"},
+      {"chunk count", 12, "01 00 00 00 00 00 00 00"},
+      {"key (32, -64)", 20, "20 00 00 00, c0 ff ff ff"},
+      {"chunk position (32, -64)", 28, "20 00 00 00, c0 ff ff ff"},
+      {"chunk rng", 36, words},
+      {"level dimensions (1, 1)", 2104, "01 00 00 00, 01 00 00 00"},
+      {"monster_map: one entry, (0, 0) to index 0", 2112,
+       "01 00 00 00 00 00 00 00, 00 00 00 00 00 00 00 00, 00 00 00 00 00 00 00 00"},
+      {"cell count", 2136, "01 00 00 00 00 00 00 00"},
+      {"cell tile Tree", 2144, "01 00 00 00, 31 32 33"},
+      {"cell items: a strong dose that stuns", 2151,
+       "01 00 00 00 00 00 00 00, 04 00 00 00, 04 00 00 00, 02 00 00 00, 05 00 00 00"},
+      {"cell explored", 2175, "01"},
+      {"cell always_visible", 2176, "00"},
+      {"monster count", 2177, "01 00 00 00 00 00 00 00"},
+      {"monster kind Shadows", 2185, "03 00 00 00"},
+      {"monster position", 2189, "20 00 00 00, c0 ff ff ff"},
+      {"monster dead, die_after_attack, invincible", 2197, "00 01 00"},
+      {"monster behavior LoneAttacker", 2200, "00 00 00 00"},
+      {"monster ai_state Chasing", 2204, "01 00 00 00"},
+      {"monster blockers MONSTER", 2208, "02 00 00 00"},
+      {"monster path, trail", 2212, "00 00 00 00 00 00 00 00, 00"},
+      {"monster color", 2221, "41 42 43"},
+      {"monster companion_bonus, accompanying_player", 2224, "00, 00"},
+      {"monster ap 2 in 1..3", 2226, "02 00 00 00 01 00 00 00, 01 00 00 00 01 00 00 00, 03 00 00 00 01 00 00 00"},
+  };
+  expect_layout(world, fields, "world");
 }
 
 TEST(RecordsTest, RecordSizes) {

@@ -95,6 +95,10 @@ TEST(SavegameTest, WindowStackBytes) {
       {"message OK", {{Window::message("OK")}}, "01 00 00 00 00 00 00 00, 04 00 00 00, 02 00 00 00 00 00 00 00, 4f 4b"},
       {"empty message", {{Window::message("")}}, "01 00 00 00 00 00 00 00, 04 00 00 00, 00 00 00 00 00 00 00 00"},
       {"help and end screen", {{Window::help(), Window::endgame()}}, "02 00 00 00 00 00 00 00, 02 00 00 00, 03 00 00 00"},
+      {"every window, bottom first",
+       {{Window::endgame(), Window::message("Hi"), Window::game(), Window::help(), Window::main_menu()}},
+       "05 00 00 00 00 00 00 00, 03 00 00 00, 04 00 00 00, 02 00 00 00 00 00 00 00, 48 69, 01 00 00 00, "
+       "02 00 00 00, 00 00 00 00"},
   };
   for (const Case& c : cases) {
     const auto bytes = encode_to_bytes(c.windows);
@@ -104,6 +108,46 @@ TEST(SavegameTest, WindowStackBytes) {
     ASSERT_TRUE(back) << c.name;
     EXPECT_EQ(back.value(), c.windows) << c.name;
   }
+}
+
+// The small records of the State, with a value of its own in every field, so
+// that fields of the same width trading places change the bytes.
+TEST(SavegameTest, StateRecordLayouts) {
+  using testing::expect_layout;
+  expect_layout(Key{KeyCode::QuestionMark, true, false, false},
+                {{"code QuestionMark", 0, "41 00 00 00"}, {"alt", 4, "01"}, {"ctrl", 5, "00"}, {"shift", 6, "00"}},
+                "key with alt");
+  expect_layout(Key{KeyCode::N, false, true, false},
+                {{"code N", 0, "17 00 00 00"}, {"alt, ctrl, shift", 4, "00 01 00"}}, "key with ctrl");
+  expect_layout(Mouse{{3, -4}, {700, 90}, true, false, false, false},
+                {{"tile_pos", 0, "03 00 00 00, fc ff ff ff"},
+                 {"screen_pos", 8, "bc 02 00 00, 5a 00 00 00"},
+                 {"left_clicked", 16, "01"},
+                 {"right_clicked", 17, "00"},
+                 {"left_is_down", 18, "00"},
+                 {"right_is_down", 19, "00"}},
+                "mouse with a left click");
+  const std::string no_points = "00 00 00 00 00 00 00 00, 00 00 00 00 00 00 00 00";
+  expect_layout(Mouse{{}, {}, false, true, false, true}, {{"points", 0, no_points}, {"flags", 16, "00 01 00 01"}},
+                "mouse with the right button");
+  expect_layout(Mouse{{}, {}, false, false, true, false}, {{"points", 0, no_points}, {"flags", 16, "00 00 01 00"}},
+                "mouse with the left button down");
+  const ScreenFade fade{{10, 20, 30}, Duration{1, 2}, Duration{3, 4}, Duration{5, 6}, Timer{{7, 8}, {9, 10}},
+                        FadePhase::Wait};
+  expect_layout(fade,
+                {{"color", 0, "0a 14 1e"},
+                 {"fade_out 1 s 2 ns", 3, "01 00 00 00 00 00 00 00, 02 00 00 00"},
+                 {"wait 3 s 4 ns", 15, "03 00 00 00 00 00 00 00, 04 00 00 00"},
+                 {"fade_in 5 s 6 ns", 27, "05 00 00 00 00 00 00 00, 06 00 00 00"},
+                 {"timer total 7 s 8 ns", 39, "07 00 00 00 00 00 00 00, 08 00 00 00"},
+                 {"timer remaining 9 s 10 ns", 51, "09 00 00 00 00 00 00 00, 0a 00 00 00"},
+                 {"phase Wait", 63, "01 00 00 00"}},
+                "screen fade");
+  expect_layout(std::optional<MonsterId>{MonsterId{{{-32, 64}}, 0x0102030405u}},
+                {{"tag", 0, "01"},
+                 {"chunk_position (-32, 64)", 1, "e0 ff ff ff, 40 00 00 00"},
+                 {"monster_index", 9, "05 04 03 02 01 00 00 00"}},
+                "victory npc");
 }
 
 TEST(SavegameTest, DecodeErrorsOfTheStateRecords) {
@@ -426,6 +470,12 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          for (int i = 0; i < 51; ++i) m.path.push_back(m.position + Point{i % 2, 0});
          for (Point p : m.path) s.world.cell_mut(p)->tile.kind = TileKind::Empty;
        }},
+      {"a way into a chunk of too few cells",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Anxiety);
+         m.path = {m.position + Point{1, 0}};
+         s.world.chunks.at(ChunkPosition{s.world.chunk_origin(m.path[0])}).level.cells.resize(10);
+       }},
       {"a trail far from the monster",
        [&](State& s) {
          Monster& m = place(s, MonsterKind::Anxiety);
@@ -478,6 +528,14 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          s.view_position = s.pan_to = s.pan_from = s.player.pos;
          s.world.cell_mut(s.player.pos)->tile.kind = TileKind::Tree;
        }},
+      {"a tree of a colour no tree has",
+       [&](State& s) {
+         for (Cell& cell : chunk(s, start).level.cells) {
+           if (cell.tile.kind == TileKind::Tree) cell.tile.color = kEmptyTileColor;
+         }
+       }},
+      {"open ground of a colour no tile has",
+       [&](State& s) { chunk(s, start).level.cells[0].tile.color = Color{0, 0, 255}; }},
       {"a tree in a chunk's first cell", [&](State& s) { chunk(s, {{32, 32}}).level.cells[0].tile.kind = TileKind::Tree; }},
       {"a world seed that is not the game's", [](State& s) { s.world.seed ^= 1; }},
       // How a game ends.

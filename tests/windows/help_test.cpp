@@ -4,6 +4,11 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 #include "support/screen_text.h"
 #include "windows/help_pages.h"
 
@@ -29,6 +34,188 @@ TEST(HelpPageTest, TitlesAndPaging) {
   }
   EXPECT_EQ(next_help_page(HelpPage::Legend), HelpPage::Legend);
   EXPECT_EQ(prev_help_page(HelpPage::Intro), HelpPage::Intro);
+}
+
+// Every item of every page, its kind and its text, as the player reads them.
+TEST(HelpPageTest, EveryPageItemAndText) {
+  enum class Kind { Centered, Empty, EmptySpace, Paragraph, Diagram };
+  struct Shown {
+    Kind kind;
+    std::string text;  // the row count of an EmptySpace
+    bool operator==(const Shown&) const = default;
+  };
+  const auto shown = [](const TextItem& item) {
+    return std::visit(
+        [](const auto& i) -> Shown {
+          using T = std::decay_t<decltype(i)>;
+          if constexpr (std::is_same_v<T, text_item::Centered>) return {Kind::Centered, std::string(i.text)};
+          if constexpr (std::is_same_v<T, text_item::Empty>) return {Kind::Empty, ""};
+          if constexpr (std::is_same_v<T, text_item::EmptySpace>) return {Kind::EmptySpace, std::to_string(i.rows)};
+          if constexpr (std::is_same_v<T, text_item::Paragraph>) return {Kind::Paragraph, std::string(i.text)};
+          if constexpr (std::is_same_v<T, text_item::Diagram>) return {Kind::Diagram, std::string(i.text)};
+        },
+        item);
+  };
+  const std::string movement =
+      "You control the @ character. It moves just like the king in Chess: one step in any direction. That means up, "
+      "down, left, right, but also diagonally.";
+  const std::string using_items =
+      "Using items: you can use an item you're carrying (food and later on, doses) by clicking on it in the sidebar or "
+      "pressing its number on the keyboard (not numpad -- that's for movement).";
+  const std::string arrows[] = {
+      "Shift+Left  Up  Shift+Right",
+      std::string(9, ' ') + "\\" + "  |  " + "/" + std::string(11, ' '),
+      std::string(7, ' ') + "Left-@-Right" + std::string(8, ' '),
+      std::string(9, ' ') + "/" + "  |  " + "\\" + std::string(11, ' '),
+      "Ctrl+Left  Down Ctrl+Right ",
+  };
+  struct Case {
+    HelpPage page;
+    std::vector<Shown> items;
+  };
+  const Case cases[] = {
+      {HelpPage::Intro,
+       {
+           {Kind::Centered, "Tarnwick"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph,
+            "Tarnwick is a roguelike: every time you start a game, the map will be different. The items and "
+            "monsters will be in new places. And when you lose, that's it -- you can't reload and try again. "
+            "You start from the beginning, with a brand new map. Every life matters."},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "You can't learn the map (because it changes), but you can learn the world. How do the monsters "
+            "work? What happens when you take two doses at the same time? What's that glowing thing around a "
+            "dose? What is food good for?"},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "You will lose quickly and often. That's normal. Learn from it! What went wrong? Is there "
+            "anything you could have done better? Were you saving an item for later that could have helped "
+            "you?"},
+           {Kind::Empty, ""},
+           {Kind::Paragraph, "Each run takes 3 - 10 minutes so you won't lose that much anyway. Experiment!"},
+       }},
+      {HelpPage::NumpadControls,
+       {
+           {Kind::Centered, "Controls: numpad"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph, movement},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "You can use the numpad. Imagine your @ is in the middle (where [5] is) and you just pick a "
+            "direction."},
+           {Kind::EmptySpace, "1"},
+           {Kind::Diagram, "7 8 9"},
+           {Kind::Diagram, " \\|/ "},
+           {Kind::Diagram, "4-@-6"},
+           {Kind::Diagram, " /|\\ "},
+           {Kind::Diagram, "1 2 3"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph, using_items},
+       }},
+      {HelpPage::ArrowControls,
+       {
+           {Kind::Centered, "Controls: arrow keys"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph, movement},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "If you don't have a numpad, you can use the arrow keys. You will need [Shift] and [Ctrl] for "
+            "diagonal movement. [Shift] means up and [Ctrl] means down. You combine them with the [Left] and "
+            "[Right] keys."},
+           {Kind::EmptySpace, "1"},
+           {Kind::Diagram, arrows[0]},
+           {Kind::Diagram, arrows[1]},
+           {Kind::Diagram, arrows[2]},
+           {Kind::Diagram, arrows[3]},
+           {Kind::Diagram, arrows[4]},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph, using_items},
+       }},
+      {HelpPage::ViKeys,
+       {
+           {Kind::Centered, "Controls: Vi keys"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph, movement},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "You can also move using the \"Vi keys\". Those map to the letters on your keyboard. This makes "
+            "more sense if you've ever used the Vi text editor."},
+           {Kind::EmptySpace, "1"},
+           {Kind::Diagram, "y k u"},
+           {Kind::Diagram, " \\|/ "},
+           {Kind::Diagram, "h-@-l"},
+           {Kind::Diagram, " /|\\ "},
+           {Kind::Diagram, "b j n"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph, using_items},
+       }},
+      {HelpPage::HowToPlay,
+       {
+           {Kind::Centered, "How to play"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph,
+            "Your character ('@') is an addict. Stay long without using a Dose ('i'), and the game is over. "
+            "Eat food ('%') to remain sober for longer. Using a Dose or eating Food will also defeat nearby "
+            "enemies."},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "If you step into the glow around a Dose, you can't resist even if it means Overdosing yourself. "
+            "At the beginning, you will also Overdose by using a Dose when you're still High or using a Dose "
+            "that's too strong ('+', 'x' or 'I'). By using Doses you build up tolerance. You'll need "
+            "stronger Doses later on."},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "The letters ('h', 'v', 'S', 'a' and 'D') are enemies. Each has their own way of harming you. "
+            "The Depression ('D') moves twice as fast. The Anxiety ('a') will reduce your Will on each hit. "
+            "When it reaches zero, you will lose."},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "To progress, your Will needs to get stronger. Defeat enough Anxieties ('a') to make it go up. "
+            "The Dose or Food \"explosions\" don't count though! Higher Will shrinks the irresistible area "
+            "around Doses. It also lets you pick them up!"},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "If you see another '@' characters, they are friendly. They will give you a bonus and follow you "
+            "around, but only while you're Sober. You can have only one bonus active at a time."},
+       }},
+      {HelpPage::Legend,
+       {
+           {Kind::Centered, "Legend"},
+           {Kind::EmptySpace, "1"},
+           {Kind::Paragraph, "Monsters:"},
+           {Kind::Paragraph, "'a' (anxiety): takes Will away when it hits you. Defeat them to win the game."},
+           {Kind::Paragraph, "'D' (depression): moves twice as fast. You lose immediately when it hits you."},
+           {Kind::Paragraph, "'h' (hunger): summons other Hungers nearby. Reduces your mind state."},
+           {Kind::Paragraph, "'v' (hearing voices): paralyzes you for three turns."},
+           {Kind::Paragraph, "'S' (seeing shadows): makes you move randomly for three turns."},
+           {Kind::Paragraph, "'@' (friendly): ignores you when High. Bump into them Sober for a bonus."},
+           {Kind::Empty, ""},
+           {Kind::Paragraph, "Items:"},
+           {Kind::Paragraph, "'%' (food): prolongs being Sober or in a Withdrawal. Kills monsters around you."},
+           {Kind::Paragraph, "'i' (dose): makes you High. When you're High already, you'll likely Overdose."},
+           {Kind::Paragraph, "'+' (cardinal dose): Destroys trees in the horizontal and vertical lines."},
+           {Kind::Paragraph, "'x' (diagonal dose): Destroys trees in the diagonal lines."},
+           {Kind::Paragraph, "'I' (strong dose): very strong Dose. Don't walk into it by accident."},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "Each Dose has a faint glow around it. If you step into it, you will not be able to resist."},
+           {Kind::Empty, ""},
+           {Kind::Paragraph,
+            "When the glow disappears completely, you can pick the dose up and use it later. Don't lose Will "
+            "if you're carrying doses though!"},
+       }},
+  };
+  for (const Case& c : cases) {
+    const auto items = help_page_items(c.page);
+    ASSERT_EQ(items.size(), c.items.size()) << fmt::format("{}", c.page);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Shown got = shown(items[i]);
+      const std::string where = fmt::format("{} item {}", c.page, i + 1);
+      EXPECT_EQ(static_cast<int>(got.kind), static_cast<int>(c.items[i].kind)) << where;
+      EXPECT_EQ(got.text, c.items[i].text) << where;
+    }
+  }
 }
 
 TEST(HelpLayoutTest, LinkRectanglesAndHits) {
