@@ -43,17 +43,16 @@ constexpr size_t kSeedBytes = 8;
 constexpr size_t kRandomFrames = 300;
 constexpr Duration kFrameTime = Duration::from_millis(16);
 
-// The turn, from the rules. A movement key that the player can take spends one
-// action point, and so does any step that stun, panic or a pulling glow puts in
-// its place; the player has at most its refill of 1 and a companion's extra one.
-// Once the player has spent a point the monsters act, each spending one of at
-// most 2 points a frame (Depression, and a companion of a High player). While a
-// blast runs they wait; each point the player spends starts at most one blast,
-// the longest of 500 ms. Commands that the save had queued come first, one a frame.
-constexpr int64_t kMostPlayerAp = 2;
-constexpr int64_t kMostMonsterAp = 2;
+// The turn, from the rules and the check's bound on action points. A movement key
+// that the player can take spends one action point, and so does any step that
+// stun, panic or a pulling glow puts in its place; the player has at most
+// kMostActionPoints (its refill and a companion's extra one). Once the player has
+// spent a point the monsters act, each spending one of its at most
+// kMostActionPoints a frame. While a blast runs they wait; each point the player
+// spends starts at most one blast, the longest of 500 ms. Commands that the save
+// had queued come first, one a frame.
 constexpr int64_t kBlastFrames = 500 / 16 + 2;
-constexpr int64_t kTurnFrames = kMostPlayerAp * (1 + kBlastFrames) + kMostMonsterAp + 1;
+constexpr int64_t kTurnFrames = kMostActionPoints * (1 + kBlastFrames) + kMostActionPoints + 1;
 // The deepest stack the windows build over the game: end screen, main menu, and
 // a help page or a message; each takes one frame to close.
 constexpr int64_t kDeepestStack = 3;
