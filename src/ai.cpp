@@ -149,15 +149,6 @@ Decision decide(World& world, const Player& player, const Monster& m, Isaac32& r
   return {stay, m.ai_state, max_ap};
 }
 
-template <typename T>
-void assert_equal(const T& left, const T& right) {
-  if (left == right) [[likely]] {
-    return;
-  }
-  panic(fmt::format("assertion failed: `(left == right)`\n  left: `{}`,\n right: `{}`", debug_text(left),
-                    debug_text(right)));
-}
-
 // Walks one step towards target: along the stored way while it still leads there
 // and its next cell is free, else along a fresh search.
 void move_towards(World& world, const Monster& snapshot, Point target, Point player_pos) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
 #include "log.h"
 
 namespace tarnwick {
@@ -13,6 +15,10 @@ void panic(std::string_view message) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
   std::abort();
+}
+
+void panic_unequal(std::string_view left, std::string_view right) {
+  panic(fmt::format("assertion failed: `(left == right)`\n  left: `{}`,\n right: `{}`", left, right));
 }
 
 }  // namespace tarnwick

@@ -3,9 +3,23 @@
 // quotes the condition. <cassert> is not used because release builds drop it.
 #include <string_view>
 
+#include "text.h"
+
 namespace tarnwick {
 
 [[noreturn]] void panic(std::string_view message);
+
+// Stops with both sides' debug texts, the way an equality assertion reads:
+// "assertion failed: `(left == right)`", then "  left: `..`," and " right: `..`".
+[[noreturn]] void panic_unequal(std::string_view left, std::string_view right);
+
+template <HasDebugText T>
+void assert_equal(const T& left, const T& right) {
+  if (left == right) [[likely]] {
+    return;
+  }
+  panic_unequal(debug_text(left), debug_text(right));
+}
 
 }  // namespace tarnwick
 

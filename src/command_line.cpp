@@ -13,6 +13,28 @@ namespace {
 
 constexpr std::string_view kInvalidUtf8 = "unexpected invalid UTF-8 code point";
 
+// Whether the parser would read `word` as one of the program's own options, in any of
+// its forms ("--remote", "--remote=1", "-h", "-hV").
+bool names_own_option(const CLI::App& app, const std::string& word) {
+  std::string name, rest;
+  if (CLI::detail::split_long(word, name, rest)) return app.get_option_no_throw("--" + name) != nullptr;
+  if (CLI::detail::split_short(word, name, rest)) return app.get_option_no_throw("-" + name) != nullptr;
+  return false;
+}
+
+// The parser takes whatever follows an option as its value, so "--replay-file --remote"
+// would record to a file named "--remote" and open a window. A following option of our
+// own means the value is missing, and stops the run as if nothing had followed.
+void reject_option_as_value(const CLI::App& app, const CLI::Option& option, int argc, const char* const* argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--") return;
+    if (option.check_name(word) && names_own_option(app, argv[i + 1])) {
+      throw CLI::ArgumentMismatch::TypedAtLeast(option.get_name(), 1, option.get_type_name());
+    }
+  }
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
@@ -48,6 +70,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
 
   ParsedCommandLine result;
   try {
+    reject_option_as_value(app, *replay_file_opt, argc, argv);
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;

@@ -12,16 +12,6 @@ namespace tarnwick {
 
 namespace {
 
-// Stops with both sides shown, the way an equality assertion reads.
-template <typename T>
-void check_equal(const T& left, const T& right) {
-  if (left == right) [[likely]] {
-    return;
-  }
-  panic(fmt::format("assertion failed: `(left == right)`\n  left: `{}`,\n right: `{}`", debug_text(left),
-                    debug_text(right)));
-}
-
 // The cells of the square of half side k around q, row by row from the top.
 template <typename F>
 void for_each_in_box(Point q, int32_t k, F&& visit) {
@@ -135,8 +125,8 @@ void prepare_start_area(World& world, Isaac32& rng, Point p, int32_t r) {
 State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int32_t panel_width, Point display_size,
                          bool exit_after, ReplayLog replay_log, bool invincible) {
   replay_log.write_seed(seed);
-  check_equal(world_size.x, world_size.y);
-  check_equal(display_size, Point{map_size + panel_width, map_size});
+  assert_equal(world_size.x, world_size.y);
+  assert_equal(display_size, Point{map_size + panel_width, map_size});
 
   State state;
   state.player = start_player(invincible);

@@ -306,9 +306,11 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
   for (const Item& item : p.inventory) {
     if (auto fault = item_fault(item)) return fault;
   }
-  // The bonuses of companions, and Victory only in a won game.
+  // The bonuses of companions, and Victory only in a won game: a Victory NPC that
+  // finds no spot gives it to a player who, no longer alive, cannot win, until the
+  // next step rebuilds the bonuses.
   const bool victory = p.has_bonus(CompanionBonus::Victory);
-  if ((victory && s.outcome != Outcome::Won) ||
+  if ((victory && s.outcome != Outcome::Won && p.alive()) ||
       static_cast<int64_t>(p.bonuses.size()) > counts.living_npcs + (victory ? 1 : 0)) {
     return fmt::format("the player has the bonuses {:?} of {} NPCs", p.bonuses, counts.living_npcs);
   }
@@ -340,11 +342,14 @@ Fault camera_fault(const State& s) {
     return fmt::format("the pan runs on the timer {:?}", t);
   }
   // A finished pan rests the view on its end; a running one shifts the view by at
-  // most the span it covers.
+  // most the span it covers (and the pixel or two that its floats may round up).
   const Point offset = s.pan_offset_px;
+  const auto beyond_span = [](int32_t shift, int32_t from, int32_t to) {
+    return std::abs(int64_t{shift}) > std::abs(int64_t{from} - to) * kTilePixels + 2;
+  };
   if (t.finished() ? (s.view_position != s.pan_to || offset != Point::zero())
-                   : (std::abs(int64_t{offset.x}) > std::abs(int64_t{s.pan_from.x} - s.pan_to.x) * kTilePixels ||
-                      std::abs(int64_t{offset.y}) > std::abs(int64_t{s.pan_from.y} - s.pan_to.y) * kTilePixels)) {
+                   : (beyond_span(offset.x, s.pan_from.x, s.pan_to.x) ||
+                      beyond_span(offset.y, s.pan_from.y, s.pan_to.y))) {
     return fmt::format("the view at {:?} is shifted by {:?} on a pan from {:?} to {:?}", s.view_position, offset,
                        s.pan_from, s.pan_to);
   }

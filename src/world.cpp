@@ -139,12 +139,12 @@ void Chunk::add_monster(const Monster& monster) {
 
 World World::make(uint32_t seed, int32_t dimension) {
   TW_ASSERT(dimension > 0, "dimension > 0");
-  TW_ASSERT(dimension % 2 == 0, "dimension % 2 == 0");
+  assert_equal(dimension % 2, 0);
   World world;
   world.seed = seed;
   world.half_dimension = dimension / 2;
   world.chunk_size = 32;
-  TW_ASSERT(dimension % world.chunk_size == 0, "dimension % chunk_size == 0");
+  assert_equal(dimension % world.chunk_size, 0);
   return world;
 }
 

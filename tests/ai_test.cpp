@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/base_sink.h>
-
 #include "ai.h"
-#include "log.h"
+#include "log_capture.h"
 #include "new_game.h"
 #include "pathfinding.h"
 #include "support/literal_pattern.h"
@@ -17,38 +13,8 @@
 namespace tarnwick {
 namespace {
 
+using test_support::LogCapture;
 using testing_support::literally;
-
-// Keeps the messages of the game's log records.
-class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
- public:
-  std::vector<std::string> lines;
-
- protected:
-  void sink_it_(const spdlog::details::log_msg& msg) override { lines.emplace_back(msg.payload.data(), msg.payload.size()); }
-  void flush_() override {}
-};
-
-class LogCapture {
- public:
-  LogCapture() : sink_(std::make_shared<CaptureSink>()) { log::install_sinks({sink_}, spdlog::level::trace); }
-  ~LogCapture() { log::remove_sinks(); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // The lines that start with prefix, in order.
-  std::vector<std::string> starting_with(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& line : sink_->lines) {
-      if (line.starts_with(prefix)) out.push_back(line);
-    }
-    return out;
-  }
-  const std::vector<std::string>& lines() const { return sink_->lines; }
-
- private:
-  std::shared_ptr<CaptureSink> sink_;
-};
 
 // A world of hand-made chunks of open ground from (-64, -64) to (127, 63): what a
 // test puts in is all there is. The player stands at the origin, so the simulation
@@ -137,7 +103,7 @@ TEST_F(AiTest, FewerActionPointsActFirstThenByXThenByY) {
   {
     LogCapture log;
     run();
-    EXPECT_EQ(log.starting_with("Processing monster"),
+    EXPECT_EQ(log.messages_starting_with("Processing monster"),
               (std::vector<std::string>{"Processing monster Point{x: 2, y: 20}, Anxiety",
                                         "Processing monster Point{x: 2, y: 21}, Anxiety",
                                         "Processing monster Point{x: 3, y: 19}, Anxiety",
@@ -151,7 +117,7 @@ TEST_F(AiTest, FewerActionPointsActFirstThenByXThenByY) {
   EXPECT_EQ(at({3, 19}).trail, std::nullopt);
   LogCapture again;
   run();
-  EXPECT_EQ(again.starting_with("Processing monster"),
+  EXPECT_EQ(again.messages_starting_with("Processing monster"),
             (std::vector<std::string>{"Processing monster Point{x: -10, y: 25}, Depression"}));
   EXPECT_NE(world.monster_on_pos({-10, 25}), nullptr);
 }
@@ -162,10 +128,10 @@ TEST_F(AiTest, TwoMonstersWithOnePointActByXFirst) {
   put(MonsterKind::Anxiety, {2, 10});
   LogCapture log;
   run();
-  EXPECT_EQ(log.starting_with("Processing monster"),
+  EXPECT_EQ(log.messages_starting_with("Processing monster"),
             (std::vector<std::string>{"Processing monster Point{x: 2, y: 10}, Anxiety",
                                       "Processing monster Point{x: 3, y: 9}, Anxiety"}));
-  EXPECT_EQ(log.starting_with("Monster Action"),
+  EXPECT_EQ(log.messages_starting_with("Monster Action"),
             (std::vector<std::string>{
                 "Monster Action: Attack(Point{x: 2, y: 9}, Attribute { will: -1, state_of_mind: 0 })",
                 "Monster Action: Attack(Point{x: 2, y: 9}, Attribute { will: -1, state_of_mind: 0 })"}));
@@ -179,7 +145,7 @@ TEST_F(AiTest, APlayerWhoIsNotAliveStopsTheCallBeforeAnything) {
   {
     LogCapture log;
     run();
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.records().empty());
   }
   EXPECT_EQ(rng, before);
   EXPECT_EQ(at({1, 0}).ap.to_int(), 1);
@@ -200,7 +166,7 @@ TEST_F(AiTest, OnlyMonstersInsideTheAreaWithAWholeActionPointAreListed) {
   for (Point p : {Point{31, 0}, Point{30, 30}}) box_in(p);
   LogCapture log;
   run();
-  EXPECT_EQ(log.starting_with("Processing monster"),
+  EXPECT_EQ(log.messages_starting_with("Processing monster"),
             (std::vector<std::string>{"Processing monster Point{x: 30, y: 30}, Anxiety"}));
   EXPECT_EQ(at({31, 0}).ap.to_int(), 1);
   EXPECT_EQ(player.will.to_int(), 3);
@@ -551,7 +517,7 @@ TEST_F(AiTest, ACompanionWithNoFreeSpotNearThePlayerHeadsForThePlayerItself) {
   LogCapture log;
   run();
   // The player's own cell is closed to an NPC: it cannot get there and stays.
-  EXPECT_EQ(log.starting_with("Monster Action"),
+  EXPECT_EQ(log.messages_starting_with("Monster Action"),
             (std::vector<std::string>{"Monster Action: Move(Point{x: 0, y: 0})"}));
   EXPECT_NE(world.monster_on_pos({1, 0}), nullptr);
 }

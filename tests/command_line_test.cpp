@@ -15,29 +15,53 @@ ParsedCommandLine parse(const std::vector<const char*>& words) {
 }
 
 TEST(CommandLineTest, ParseErrorsEndWithStatusOneAndAUsageMessage) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"--opengl", "--sdl"},
-      {"--sdl", "--remote"},
-      {"--opengl", "--sdl", "--remote"},
-      {"--replay-file"},
-      {"--no-such-flag"},
-      {"-x"},
-      {"--sdl", "--sdl"},
-      {"--invincible", "--invincible"},
-      {"--exit-after", "--exit-after"},
-      {"--replay-full-speed", "--replay-full-speed"},
-      {"--replay-file", "a", "--replay-file", "b"},
-      {"--replay-file=a", "--replay-file=a"},
-      {"one.log", "two.log"},
-      {"--exit-after=3"},
+  // An option of the program's own after --replay-file is its missing value, never a
+  // file name: the same error as --replay-file at the end.
+  const std::string missing_value = parse({"--replay-file"}).err;
+  ASSERT_NE(missing_value, "");
+  struct Case {
+    std::vector<const char*> words;
+    bool missing_value = false;
   };
-  for (const auto& words : cases) {
+  const Case cases[] = {
+      {{"--opengl", "--sdl"}},
+      {{"--sdl", "--remote"}},
+      {{"--opengl", "--sdl", "--remote"}},
+      {{"--replay-file"}},
+      {{"--no-such-flag"}},
+      {{"-x"}},
+      {{"--sdl", "--sdl"}},
+      {{"--invincible", "--invincible"}},
+      {{"--exit-after", "--exit-after"}},
+      {{"--replay-full-speed", "--replay-full-speed"}},
+      {{"--replay-file", "a", "--replay-file", "b"}},
+      {{"--replay-file=a", "--replay-file=a"}},
+      {{"one.log", "two.log"}},
+      {{"--exit-after=3"}},
+      {{"--replay-file", "--remote"}, true},
+      {{"--replay-file", "--opengl"}, true},
+      {{"--replay-file", "--sdl", "out.log"}, true},
+      {{"--replay-file", "--exit-after"}, true},
+      {{"--replay-file", "--invincible"}, true},
+      {{"--replay-file", "--replay-full-speed"}, true},
+      {{"--replay-file", "--replay-file", "out.log"}, true},
+      {{"--replay-file", "--help"}, true},
+      {{"--replay-file", "-h"}, true},
+      {{"--replay-file", "-V"}, true},
+      {{"--replay-file", "--version"}, true},
+      {{"--replay-file", "--remote=1"}, true},
+      {{"--sdl", "--replay-file", "--exit-after", "r.log"}, true},
+  };
+  for (const Case& c : cases) {
     std::string shown;
-    for (const char* w : words) shown += std::string(w) + " ";
-    ParsedCommandLine p = parse(words);
+    for (const char* w : c.words) shown += std::string(w) + " ";
+    ParsedCommandLine p = parse(c.words);
     EXPECT_FALSE(p.args.has_value()) << shown;
     EXPECT_EQ(p.exit_status, 1) << shown;
     EXPECT_NE(p.err, "") << shown;
+    if (c.missing_value) {
+      EXPECT_EQ(p.err, missing_value) << shown;
+    }
     EXPECT_EQ(p.out, "") << shown;
   }
 }
@@ -80,6 +104,12 @@ TEST(CommandLineTest, ValuesAndFlagsArriveAsGiven) {
   EXPECT_EQ(parse({"--replay-file=x y"}).args->replay_file, "x y");
   // An empty value is still a value.
   EXPECT_EQ(parse({"--replay-file", ""}).args->replay_file, "");
+  // Only the program's own options end the value: other words that start with a dash
+  // are file names, and a value given with '=' is taken as it stands.
+  EXPECT_EQ(parse({"--replay-file", "-x.log"}).args->replay_file, "-x.log");
+  EXPECT_EQ(parse({"--replay-file", "--other.log"}).args->replay_file, "--other.log");
+  EXPECT_EQ(parse({"--replay-file=--remote"}).args->replay_file, "--remote");
+  EXPECT_EQ(parse({"--", "--replay-file"}).args->replay, "--replay-file");
 }
 
 TEST(CommandLineTest, ReplayChecks) {

@@ -1,10 +1,12 @@
 #pragma once
-// Collects the log records of a test: "level target: message" per record.
+// Collects the log records of a test: "level target: message" per record, and the
+// messages alone.
 #include <spdlog/sinks/base_sink.h>
 
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log.h"
@@ -23,14 +25,26 @@ class LogCapture {
     return sink_->records;
   }
 
+  // The messages that start with prefix, in order.
+  std::vector<std::string> messages_starting_with(std::string_view prefix) const {
+    std::lock_guard lock(sink_->mutex_);
+    std::vector<std::string> out;
+    for (const std::string& m : sink_->messages) {
+      if (m.starts_with(prefix)) out.push_back(m);
+    }
+    return out;
+  }
+
  private:
   struct Sink final : spdlog::sinks::base_sink<std::mutex> {
     std::vector<std::string> records;
+    std::vector<std::string> messages;
 
     void sink_it_(const spdlog::details::log_msg& msg) override {
+      messages.emplace_back(msg.payload.data(), msg.payload.size());
       records.push_back(fmt::format("{} {}: {}", spdlog::level::to_string_view(msg.level),
                                     fmt::string_view(msg.logger_name.data(), msg.logger_name.size()),
-                                    fmt::string_view(msg.payload.data(), msg.payload.size())));
+                                    messages.back()));
     }
     void flush_() override {}
     friend class LogCapture;

@@ -69,8 +69,9 @@ TEST(WorldMakeTest, HalvesTheDimensionAndChecksIt) {
   EXPECT_TRUE(w.chunks.empty());
   EXPECT_DEATH(World::make(0, 0), literally("assertion failed: dimension > 0"));
   EXPECT_DEATH(World::make(0, -64), literally("assertion failed: dimension > 0"));
-  EXPECT_DEATH(World::make(0, 33), literally("assertion failed: dimension % 2 == 0"));
-  EXPECT_DEATH(World::make(0, 48), literally("assertion failed: dimension % chunk_size == 0"));
+  // The even and chunk-multiple checks show the remainder against 0.
+  EXPECT_DEATH(World::make(0, 33), literally("assertion failed: `(left == right)`\n  left: `1`,\n right: `0`"));
+  EXPECT_DEATH(World::make(0, 48), literally("assertion failed: `(left == right)`\n  left: `16`,\n right: `0`"));
 }
 
 TEST_F(WorldTest, BoundsAreStrictOnBothSides) {

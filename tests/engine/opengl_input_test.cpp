@@ -153,6 +153,43 @@ TEST(OpenglKeyboardTest, SessionsOfEvents) {
   }
 }
 
+TEST(OpenglKeyboardTest, LetterKeysAreTheLettersTheyTypeInTheLayout) {
+  // GLFW's key, the text the layout types with it, and the key the game gets.
+  struct Case {
+    int glfw;
+    const char* typed;
+    std::optional<KeyCode> code;
+  };
+  const Case cases[] = {
+      {GLFW_KEY_Z, "y", KeyCode::Y},  // German: Y and Z swap places
+      {GLFW_KEY_Y, "z", KeyCode::Z},
+      {GLFW_KEY_H, "h", KeyCode::H},
+      {GLFW_KEY_Q, "a", KeyCode::A},  // French: A, Q, Z and W swap, M moves to the right
+      {GLFW_KEY_SEMICOLON, "m", KeyCode::M},
+      {GLFW_KEY_M, ",", std::nullopt},
+      {GLFW_KEY_Q, "'", std::nullopt},  // Dvorak
+      {GLFW_KEY_SLASH, "Z", KeyCode::Z},
+      {GLFW_KEY_LEFT_BRACKET, "\xC3\xBC", std::nullopt},  // German: the key of u-umlaut
+      {GLFW_KEY_A, "\xD1\x84", KeyCode::A},                // Russian: no Latin letter, the US place holds
+      {GLFW_KEY_K, nullptr, KeyCode::K},
+      {GLFW_KEY_K, "", KeyCode::K},
+      // Only letters follow the layout: digits, the keypad and the rest keep their keys.
+      {GLFW_KEY_1, "&", KeyCode::D1},
+      {GLFW_KEY_KP_7, "7", KeyCode::NumPad7},
+      {GLFW_KEY_SPACE, " ", KeyCode::Space},
+      {GLFW_KEY_ESCAPE, nullptr, KeyCode::Esc},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = std::to_string(c.glfw) + " typing " + (c.typed != nullptr ? c.typed : "nothing");
+    std::vector<Key> keys;
+    ModifierState m;
+    translate_keyboard_input(keyboard_event(c.glfw, kAnyCode, GLFW_PRESS, GLFW_MOD_SHIFT, c.typed), m, keys);
+    const std::vector<Key> expected =
+        c.code ? std::vector<Key>{key(*c.code, false, false, true)} : std::vector<Key>{};
+    EXPECT_EQ(keys, expected) << shown;
+  }
+}
+
 TEST(OpenglKeyboardTest, ThePlatformsShiftScancodesAreTheOnesWatched) {
   // Where the platform numbers its keys otherwise, its own Shift codes clear the flags
   // and the X keycodes no longer do.

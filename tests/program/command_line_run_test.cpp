@@ -3,6 +3,7 @@
 // none needs a display; a build without the program skips them.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,12 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
+// The console's records come first; a stop's message is the last line.
+std::string last_line(const std::string& text) {
+  const size_t line = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
+  return text.substr(line == std::string::npos ? 0 : line + 1);
+}
+
 struct RunResult {
   int status = -1;
   std::string out, err;
@@ -51,10 +58,6 @@ class ProgramTest : public ::testing::Test {
   }
 
   RunResult run(const std::vector<std::string>& args) {
-    const std::string exe = program_path().string();
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     // No display: a case that wrongly went on to open a window fails instead of hanging.
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -63,6 +66,14 @@ class ProgramTest : public ::testing::Test {
       env_text.emplace_back(*e);
     }
     env_text.emplace_back("SDL_VIDEODRIVER=offscreen-none");
+    return run_in(args, std::move(env_text));
+  }
+
+  RunResult run_in(const std::vector<std::string>& args, std::vector<std::string> env_text) {
+    const std::string exe = program_path().string();
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     std::vector<char*> envp;
     for (std::string& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -76,8 +87,13 @@ class ProgramTest : public ::testing::Test {
     pid_t pid = 0;
     RunResult r;
     if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+      // Every case ends at once; one still running after a minute went on into a game
+      // that nobody sees, and is stopped so that it fails instead of hanging the run.
       int status = 0;
-      waitpid(pid, &status, 0);
+      for (int waited_ms = 0; waitpid(pid, &status, WNOHANG) == 0; waited_ms += 10) {
+        if (waited_ms == 60'000) kill(pid, SIGKILL);
+        ::usleep(10'000);
+      }
       r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -97,6 +113,10 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
   const std::vector<std::vector<std::string>> cases = {
       {"--opengl", "--sdl"}, {"--sdl", "--remote"},   {"--remote", "--remote"}, {"--replay-file"},
       {"--bogus"},           {"a.replay", "b.replay"}, {"--invincible=1"},
+      // An option of the program's own after --replay-file is its missing value, never
+      // a file name: no file "--remote" is made and no window opens.
+      {"--replay-file", "--remote"}, {"--replay-file", "--opengl"}, {"--replay-file", "--exit-after"},
+      {"--replay-file", "--help"},
   };
   for (const auto& args : cases) {
     const std::string shown = ::testing::PrintToString(args);
@@ -106,6 +126,12 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
     EXPECT_EQ(r.out, "") << shown;
     EXPECT_TRUE(fs::exists(dir_ / "tarnwick.log")) << shown;
     fs::remove(dir_ / "tarnwick.log");
+    // Nothing else: no replay log under an option's name.
+    const std::vector<fs::directory_entry> left{fs::directory_iterator(dir_), fs::directory_iterator()};
+    for (const fs::directory_entry& file : left) {
+      ADD_FAILURE() << shown << " left " << file.path();
+      fs::remove_all(file.path());
+    }
   }
 }
 
@@ -195,10 +221,30 @@ TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
   for (const Case& c : cases) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.args[0];
-    // The console's records come first; the stop's message is the last line.
-    const size_t line = r.err.rfind('\n', r.err.size() >= 2 ? r.err.size() - 2 : 0);
-    const std::string last = r.err.substr(line == std::string::npos ? 0 : line + 1);
-    EXPECT_TRUE(last.starts_with(c.message_start)) << r.err;
+    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << r.err;
+  }
+}
+
+TEST_F(ProgramTest, WithAnEmptyEnvironmentEachBackEndStopsForWantOfADisplay) {
+  // As from a terminal over ssh or on a console: no DISPLAY, no WAYLAND_DISPLAY and no
+  // driver asked for. SDL would fall back to a driver that shows nothing.
+  struct Case {
+    std::vector<std::string> args;
+    std::string message_start;
+  };
+  const Case cases[] = {
+      {{}, "SDL video subsystem creation failed.: No display to show the game on: neither DISPLAY nor "
+           "WAYLAND_DISPLAY is set"},
+      {{"--sdl"}, "SDL video subsystem creation failed.: No display"},
+      {{"--opengl"}, "tarnwick ERROR: Could not create the display.: ToolkitError { code: "},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
+    RunResult r = run_in(c.args, {});
+    EXPECT_EQ(r.status, 1) << shown;
+    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << shown << ": " << r.err;
+    // It stopped before the game's first frame.
+    EXPECT_EQ(slurp(dir_ / "tarnwick.log").find("tarnwick::game"), std::string::npos) << shown;
   }
 }
 

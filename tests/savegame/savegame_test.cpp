@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "savegame/games.h"
+#include "camera.h"
 #include "savegame/hex.h"
 #include "victory_npc.h"
 
@@ -225,6 +226,62 @@ TEST(SavegameTest, CommittedSaveStillLoads) {
   ASSERT_TRUE(d) << fmt::format("{:?}", d.error());
   EXPECT_EQ(find_load_fault(d.value()), std::nullopt);
   EXPECT_EQ(serialize_state(d.value()).size(), bytes.size());
+}
+
+// Rare corners of real play, made by the game's own rules: each is accepted.
+TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
+  // Trees on every neighbour of the start: no spot for a Victory NPC can be walked to.
+  const auto wall_in = [](State& s) {
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        Cell& cell = *s.world.cell_mut(s.player.pos + Point{dx, dy});
+        cell.tile = {TileKind::Tree, kTreeColors[0]};
+        cell.items.clear();
+      }
+    }
+  };
+  const auto exhaust = [](State& s) {
+    s.player.mind = Mind::withdrawal(RangedInt::make(0, Mind::kWithdrawalRange));
+    check_game_over(s, true);
+  };
+  struct Case {
+    std::string name;
+    std::function<void(State&)> play;
+  };
+  const Case cases[] = {
+      {"a Victory NPC for a player exhausted with full Will",
+       [&](State& s) {
+         s.player.will = s.player.will.add(6);
+         exhaust(s);
+         generate_victory_npc(s);
+         ASSERT_TRUE(s.victory_npc);
+       }},
+      {"no spot for the Victory NPC of a player no longer alive",
+       [&](State& s) {
+         wall_in(s);
+         s.player.will = s.player.will.add(6);
+         exhaust(s);
+         generate_victory_npc(s);
+         ASSERT_TRUE(s.player.has_bonus(CompanionBonus::Victory));
+         ASSERT_EQ(s.outcome, Outcome::NotWon);
+       }},
+      {"no spot for the Victory NPC: the game is won at once",
+       [&](State& s) {
+         wall_in(s);
+         s.player.will = s.player.will.add(6);
+         generate_victory_npc(s);
+         ASSERT_EQ(s.outcome, Outcome::Won);
+       }},
+  };
+  for (const Case& c : cases) {
+    State s = fresh_game();
+    c.play(s);
+    EXPECT_EQ(find_load_fault(s), std::nullopt) << c.name;
+    auto d = load(serialize_state(s));
+    ASSERT_TRUE(d) << c.name;
+    EXPECT_EQ(find_load_fault(d.value()), std::nullopt) << c.name;
+  }
 }
 
 // Games that decode but that the game could not run; each is refused on loading.

@@ -28,13 +28,29 @@ Key with_modifiers(KeyCode code, const KeyboardEvent& e, const ModifierState& m)
              e.shift || m.left_shift || m.right_shift};
 }
 
+bool is_letter_key(int key) { return key >= GLFW_KEY_A && key <= GLFW_KEY_Z; }
+
+// The key by what it types: a key that types a letter is that letter's key, and a
+// letter's place that types another character of US keyboards (',' on a French one)
+// is the key of that character, whose number GLFW gives as the character's code. A
+// place that types no such character, as on a layout without Latin letters, keeps
+// its US letter, so that the game can still be played there.
+int layout_key(int key, const char* typed) {
+  if (typed == nullptr || typed[0] == '\0' || typed[1] != '\0') return key;
+  const char c = typed[0];
+  if (c >= 'a' && c <= 'z') return GLFW_KEY_A + (c - 'a');
+  if (c >= 'A' && c <= 'Z') return GLFW_KEY_A + (c - 'A');
+  if (is_letter_key(key) && c > ' ' && c <= '~') return c;
+  return key;
+}
+
 }  // namespace
 
-KeyboardEvent keyboard_event(int key, int scancode, int action, int mods) {
+KeyboardEvent keyboard_event(int key, int scancode, int action, int mods, const char* typed) {
   KeyboardEvent e;
   e.scancode = scancode < 0 ? 0 : static_cast<uint32_t>(scancode);
   e.pressed = action == GLFW_PRESS || action == GLFW_REPEAT;
-  if (key != GLFW_KEY_UNKNOWN) e.key = key;
+  if (key != GLFW_KEY_UNKNOWN) e.key = layout_key(key, typed);
   e.shift = (mods & GLFW_MOD_SHIFT) != 0;
   e.ctrl = (mods & GLFW_MOD_CONTROL) != 0;
   e.alt = (mods & GLFW_MOD_ALT) != 0;
@@ -44,7 +60,7 @@ KeyboardEvent keyboard_event(int key, int scancode, int action, int mods) {
 std::optional<KeyCode> key_code(int k) {
   if (k >= GLFW_KEY_1 && k <= GLFW_KEY_9) return offset(KeyCode::D1, k - GLFW_KEY_1);
   if (k == GLFW_KEY_0) return KeyCode::D0;
-  if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z) return offset(KeyCode::A, k - GLFW_KEY_A);
+  if (is_letter_key(k)) return offset(KeyCode::A, k - GLFW_KEY_A);
   if (k >= GLFW_KEY_KP_0 && k <= GLFW_KEY_KP_9) return offset(KeyCode::NumPad0, k - GLFW_KEY_KP_0);
   if (k >= GLFW_KEY_F1 && k <= GLFW_KEY_F12) return offset(KeyCode::F1, k - GLFW_KEY_F1);
   switch (k) {

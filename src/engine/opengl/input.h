@@ -36,8 +36,12 @@ struct KeyboardEvent {
   bool alt = false;
 };
 
-// The event of GLFW's key callback: its key, scancode, action and modifier bits.
-KeyboardEvent keyboard_event(int key, int scancode, int action, int mods);
+// The event of GLFW's key callback: its key, scancode, action and modifier bits, and
+// what the key types in the keyboard layout in use (glfwGetKeyName of the key; none
+// for a key that types nothing). GLFW names a printable key after its place on a US
+// keyboard; a letter key is the letter it types, as the SDL2 back end sees it, so
+// on a German layout the key labelled Y gives `Y`.
+KeyboardEvent keyboard_event(int key, int scancode, int action, int mods, const char* typed = nullptr);
 
 // The platform's scancodes of the two Shift keys. A Shift released while another
 // key held the platform's attention may come without its key name; the scancode

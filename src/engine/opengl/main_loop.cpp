@@ -65,7 +65,7 @@ void install_callbacks(GLFWwindow* window, EventQueue& queue) {
   glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int c) { push(w, Character{c}); });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) { push(w, Focus{focused == GLFW_TRUE}); });
   glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
-    push(w, keyboard_event(key, scancode, action, mods));
+    push(w, keyboard_event(key, scancode, action, mods, glfwGetKeyName(key, scancode)));
   });
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { push(w, CursorMoved{x, y}); });
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int /*mods*/) {
@@ -91,10 +91,7 @@ GLADapiproc gl_function_loader(const char* name) {
 }
 
 // The font image's sides must hold whole glyph cells.
-void check_glyph_cells(int side) {
-  const int rest = side % kTilePx;
-  if (rest != 0) panic(fmt::format("assertion failed: `(left == right)`\n  left: `{}`,\n right: `0`", rest));
-}
+void check_glyph_cells(int side) { assert_equal(side % kTilePx, 0); }
 
 std::vector<MonitorInfo> list_monitors(std::vector<GLFWmonitor*>& handles) {
   int count = 0;

@@ -28,6 +28,29 @@ constexpr gl::ErrorCheck kGlCheck{log::Target::EngineSdl, false};
 
 [[noreturn]] void expect_sdl_window() { fail("SDL window creation failed."); }
 
+// Without a display SDL falls back to a driver that shows nothing, and the game would
+// run unseen at full speed until it is killed. Such a driver is taken only when the
+// user asked for it by name.
+void expect_display() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const bool headless = driver == "offscreen" || driver == "dummy" || driver == "evdev";
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!headless || (requested != nullptr && *requested != '\0')) return;
+  auto value = [](const char* name) -> std::string_view {
+    const char* v = SDL_getenv(name);
+    return v != nullptr ? v : "";
+  };
+  const std::string where =
+      value("DISPLAY").empty() && value("WAYLAND_DISPLAY").empty()
+          ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set")
+          : fmt::format("none could be opened (DISPLAY '{}', WAYLAND_DISPLAY '{}')", value("DISPLAY"),
+                        value("WAYLAND_DISPLAY"));
+  exit_with_message(fmt::format("SDL video subsystem creation failed.: No display to show the game on: {}, and SDL "
+                                "found only its headless video driver \"{}\" (name it in SDL_VIDEODRIVER to run "
+                                "without a display)",
+                                where, driver));
+}
+
 void set_attribute(SDL_GLattr attr, const char* name, int value) {
   if (SDL_GL_SetAttribute(attr, value) != 0) {
     exit_with_message(std::string("couldn't set attribute ") + name + ": " + SDL_GetError());
@@ -97,6 +120,7 @@ GLADapiproc gl_function_loader(const char* name) {
 void main_loop(std::unique_ptr<State> state) {
   if (SDL_Init(0) != 0) fail("SDL context creation failed.");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("SDL video subsystem creation failed.");
+  expect_display();
   set_attribute(SDL_GL_CONTEXT_PROFILE_MASK, "SDL_GL_CONTEXT_PROFILE_MASK", SDL_GL_CONTEXT_PROFILE_CORE);
   set_attribute(SDL_GL_CONTEXT_MAJOR_VERSION, "SDL_GL_CONTEXT_MAJOR_VERSION", 3);
   set_attribute(SDL_GL_CONTEXT_MINOR_VERSION, "SDL_GL_CONTEXT_MINOR_VERSION", 3);
