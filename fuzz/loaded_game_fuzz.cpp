@@ -1,7 +1,6 @@
 // Any bytes as a save file, and a game that the load check accepts is played on:
 // the bytes after the saved game are the keys of the frames that follow. A game
 // that the check lets through must never stop the program.
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/text_layout.h"
 #include "savegame/savegame.h"
+#include "support/work_folder.h"
 #include "update.h"
 
 using namespace tarnwick;
@@ -30,13 +30,8 @@ constexpr size_t kMostFrames = 24;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Whatever the window on top does with a key, a save or load stays in a folder of its own.
-  static char dir[] = "/tmp/tarnwick-fuzz-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  });
+  // Whatever the keys ask for, a save or load stays in a folder of its own.
+  tarnwick::savegame::fuzzing::work_in_own_folder();
   return 0;
 }
 
