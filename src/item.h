@@ -2,6 +2,7 @@
 // What lies on the map and in the inventory, and what using it (or being hit)
 // does to the player.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -66,6 +67,34 @@ struct Item {
 
   friend constexpr bool operator==(const Item&, const Item&) = default;
 };
+
+// The item table: how the map makes an item of each kind. A dose's strength is drawn
+// from its range; everything else is fixed by the kind.
+struct DoseMaking {
+  int32_t weakest = 0;
+  int32_t strongest = 0;
+  int32_t tolerance_increase = 0;
+  int32_t irresistible = 0;
+};
+// Every kind but food is a dose.
+constexpr std::optional<DoseMaking> dose_making(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Dose:
+      return DoseMaking{65, 75, 4, 2};
+    case ItemKind::CardinalDose:
+    case ItemKind::DiagonalDose:
+      return DoseMaking{120, 140, 6, 3};
+    case ItemKind::StrongDose:
+      return DoseMaking{205, 205, 7, 4};
+    case ItemKind::Food:
+      break;
+  }
+  return std::nullopt;
+}
+// Every food is the same.
+inline constexpr Item kFoodItem{ItemKind::Food, Modifier::Attribute{0, 10}, 0};
+// A new game's start dose: a plain dose, but of its own strength and tolerance rise.
+inline constexpr Item kStartDoseItem{ItemKind::Dose, Modifier::Intoxication{70, 1}, 2};
 
 // Food, Dose, ...
 void write_debug(std::string& out, ItemKind kind);

@@ -83,7 +83,7 @@ void place_start_dose(World& world, Isaac32& rng, Point p, int32_t r) {
       dose_near = dose_near || (around != nullptr && holds_dose(*around));
     });
     if (dose_near) continue;
-    cell->items.push_back(Item{ItemKind::Dose, Modifier::Intoxication{70, 1}, 2});
+    cell->items.push_back(kStartDoseItem);
     return;
   }
 }
@@ -97,7 +97,7 @@ void place_start_food(World& world, Isaac32& rng, Point p) {
     if (!world.walkable(q, Blocker::WALL, p)) continue;
     Cell* cell = world.cell_mut(q);
     if (cell == nullptr || !cell->items.empty()) continue;
-    cell->items.push_back(Item{ItemKind::Food, Modifier::Attribute{0, 10}, 0});
+    cell->items.push_back(kFoodItem);
     --n;
   }
 }

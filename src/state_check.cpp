@@ -36,27 +36,12 @@ int64_t chebyshev(Point a, Point b) { return std::max(std::abs(int64_t{a.x} - b.
 
 // The item table, and the start dose of a new game beside the plain doses.
 Fault item_fault(const Item& item) {
-  const auto* dose = std::get_if<Modifier::Intoxication>(&item.modifier.value);
-  const auto strength_in = [dose](int32_t low, int32_t high) {
-    return low <= dose->state_of_mind && dose->state_of_mind <= high;
-  };
-  bool ok = false;
-  switch (item.kind) {
-    case ItemKind::Food:
-      ok = item.modifier == Modifier(Modifier::Attribute{0, 10}) && item.irresistible == 0;
-      break;
-    case ItemKind::Dose:
-      ok = dose != nullptr && item.irresistible == 2 &&
-           ((dose->tolerance_increase == 4 && strength_in(65, 75)) ||
-            (dose->tolerance_increase == 1 && dose->state_of_mind == 70));
-      break;
-    case ItemKind::CardinalDose:
-    case ItemKind::DiagonalDose:
-      ok = dose != nullptr && item.irresistible == 3 && dose->tolerance_increase == 6 && strength_in(120, 140);
-      break;
-    case ItemKind::StrongDose:
-      ok = dose != nullptr && item.irresistible == 4 && dose->tolerance_increase == 7 && strength_in(205, 205);
-      break;
+  bool ok = item == kFoodItem || item == kStartDoseItem;
+  if (const auto making = dose_making(item.kind); making && !ok) {
+    const auto* dose = std::get_if<Modifier::Intoxication>(&item.modifier.value);
+    ok = dose != nullptr && item.irresistible == making->irresistible &&
+         dose->tolerance_increase == making->tolerance_increase && making->weakest <= dose->state_of_mind &&
+         dose->state_of_mind <= making->strongest;
   }
   if (!ok) return fmt::format("the item {:?} is not one that the item table makes", item);
   return std::nullopt;

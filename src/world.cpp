@@ -40,19 +40,11 @@ constexpr WeightTable<std::optional<ItemKind>, 6> kItems = {
 
 // The item with its strength draw, made at once.
 Item make_item(ItemKind kind, Isaac32& rng) {
-  switch (kind) {
-    case ItemKind::Dose:
-      return {kind, Modifier::Intoxication{65 + rng.range_i32(0, 10), 4}, 2};
-    case ItemKind::CardinalDose:
-    case ItemKind::DiagonalDose:
-      return {kind, Modifier::Intoxication{120 + rng.range_i32(0, 20), 6}, 3};
-    case ItemKind::StrongDose:
-      // Always 205, but the draw is made all the same: it moves the generator on.
-      return {kind, Modifier::Intoxication{rng.range_i32(205, 205), 7}, 4};
-    case ItemKind::Food:
-      break;
-  }
-  return {ItemKind::Food, Modifier::Attribute{0, 10}, 0};
+  const auto making = dose_making(kind);
+  if (!making) return kFoodItem;
+  // A strong dose is always 205, but its draw is made all the same: it moves the generator on.
+  const int32_t strength = rng.range_i32(making->weakest, making->strongest);
+  return {kind, Modifier::Intoxication{strength, making->tolerance_increase}, making->irresistible};
 }
 
 // The chunk seed wraps in 64 bits, the coordinates sign-extended and the world
