@@ -305,9 +305,7 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
 }
 
 // The camera: the view and both ends of a pan inside the world and near the
-// player. The camera pans from where it looks towards the player, and a pan over
-// a span of the world would not fit its offset in pixels.
-constexpr int64_t kFarthestView = 1'000'000;
+// player. The camera pans from where it looks towards the player.
 constexpr int64_t kTilePixels = 21;
 // The camera's own pan and the pan to a new Victory NPC.
 constexpr Duration kPanTimes[] = {Duration{}, Duration::from_millis(400), Duration::from_secs(2)};

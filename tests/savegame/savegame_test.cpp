@@ -816,5 +816,56 @@ TEST(SavegameTest, GamesAtTheCheckBoundsPlayOnAndLoadBack) {
   }
 }
 
+// The camera as far from the player as the check allows, and the player stepping
+// away from it: play leaves no frame whose game the check refuses.
+TEST(SavegameTest, ACameraAtTheFarthestViewFollowsThePlayerAway) {
+  struct Case {
+    std::string name;
+    bool view, from, to;
+  };
+  const Case cases[] = {
+      {"the view, the pan over", true, true, true},
+      {"the start of a running pan", true, true, false},
+      {"the end of a running pan", false, false, true},
+  };
+  Metrics metrics;
+  Display display{{47, 30}, {15, 15}};
+  Settings settings;
+  // One case a call, so that each case's first failure is seen.
+  const auto play = [&](const Case& c) {
+    State s = fresh_game();
+    for (int32_t y = -3; y <= 3; ++y) {
+      for (int32_t x = -3; x <= 3; ++x) s.world.cell_mut(s.player.pos + Point{x, y})->tile.kind = TileKind::Empty;
+    }
+    const Point start = s.player.pos;
+    const Point far_east = start + Point{kFarthestView, 0};
+    if (c.view) s.view_position = far_east;
+    if (c.from) s.pan_from = far_east;
+    if (c.to) s.pan_to = far_east;
+    // The Victory NPC's pan, long enough to be running still when the player steps.
+    if (c.view != c.to) s.pan_timer = Timer::make(Duration::from_secs(2));
+    ASSERT_EQ(find_load_fault(s), std::nullopt);
+    const Key west = Key::plain(KeyCode::H);
+    for (int frame = 0; frame < 6 && s.player.pos == start; ++frame) {
+      ASSERT_EQ(update(s, Duration::from_millis(16), {47, 30}, 60, std::span<const Key>(&west, 1), {}, settings,
+                       metrics, display)
+                    .kind(),
+                RunningState::Kind::Running);
+      ASSERT_EQ(find_load_fault(s), std::nullopt) << "frame " << frame;
+    }
+    ASSERT_NE(s.player.pos, start) << "the player stepped";
+    auto bytes = encode_saved_game(s);
+    ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(bytes)) << std::get<std::string>(bytes);
+    auto loaded = decode_saved_game(std::get<std::vector<uint8_t>>(bytes));
+    ASSERT_TRUE(std::holds_alternative<State>(loaded)) << std::get<std::string>(loaded);
+    const State& back = std::get<State>(loaded);
+    EXPECT_EQ(back.view_position, back.player.pos) << "the camera jumped to the player";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(c);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::savegame
