@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "count.h"
 #include "engine/engine.h"
 #include "engine/text_layout.h"
 #include "game_window.h"
@@ -173,6 +174,8 @@ bool turn_ends(Game& game, Random& rng) {
   if (!game_on_top(s)) fail(s, "the windows over a running game do not close within " +
                                    std::to_string(kDeepestStack) + " frames");
   const int32_t turn = s.turn;
+  // At the largest count the turns go on uncounted, so their ends cannot be seen.
+  if (turn == kLargestCount) return true;
   const int64_t most = static_cast<int64_t>(s.commands.size()) + kTurnFrames;
   for (int64_t frames = 0;; ++frames) {
     if (s.turn != turn || s.game_over || s.outcome == Outcome::Won || !game_on_top(s)) return true;

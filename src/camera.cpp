@@ -67,6 +67,17 @@ void check_game_over(State& state, bool alive_at_start) {
 }
 
 void update_camera(State& state) {
+  // Only a hand-made file starts a game with the camera this far off; a step away
+  // from there must not leave a game that no longer loads back.
+  const auto too_far = [&](Point p) {
+    return std::max(std::abs(int64_t{p.x} - state.player.pos.x), std::abs(int64_t{p.y} - state.player.pos.y)) >
+           kFarthestView;
+  };
+  if (too_far(state.view_position) || too_far(state.pan_from) || too_far(state.pan_to)) {
+    state.view_position = state.pan_from = state.pan_to = state.player.pos;
+    state.pan_timer.remaining = Duration{};
+    state.pan_offset_px = Point::zero();
+  }
   const Point half = {state.map_size.x / 2, state.map_size.y / 2};
   const Point screen = half - state.view_position + state.player.pos;
   if (state.pan_timer.finished()) {

@@ -7,6 +7,11 @@
 
 namespace tarnwick {
 
+// How far from the player the view and both ends of a pan may lie, in cells. A pan
+// over a span of the world would not fit its offset in pixels; play never comes near
+// this, and the load check holds a file to it.
+inline constexpr int32_t kFarthestView = 1'000'000;
+
 // The colour of the fade that follows a loss of this cause.
 Color fade_color(CauseOfDeath cause);
 
@@ -19,7 +24,8 @@ void update_pan(State& state, Duration dt);
 void check_game_over(State& state, bool alive_at_start);
 
 // At the end of the frame: pans to the player when it has left the margin, and
-// hides the controls hint once the player nears an edge.
+// hides the controls hint once the player nears an edge. A camera that the player
+// has left farther behind than the farthest view jumps to the player.
 void update_camera(State& state);
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "check.h"
+#include "count.h"
 #include "log.h"
 #include "player.h"
 
@@ -59,7 +60,7 @@ void intoxicate(Player& player, const Modifier::Intoxication& dose) {
   } else {
     player.mind = Mind::high(RangedInt::make(std::min(strength, Mind::kHighRange.high), Mind::kHighRange));
   }
-  player.tolerance = clamp_to_i32(int64_t{player.tolerance} + dose.tolerance_increase);
+  player.tolerance = add_to_count(player.tolerance, dose.tolerance_increase);
 }
 
 constexpr int32_t kLargeBlastStrength = 100;

@@ -9,6 +9,7 @@
 #include "ai.h"
 #include "animation.h"
 #include "camera.h"
+#include "count.h"
 #include "log.h"
 #include "player_turn.h"
 #include "simulation_area.h"
@@ -84,7 +85,7 @@ void end_turn(State& state, const Rectangle& area) {
     m.trail.reset();
   });
   TW_DEBUG(game, "Turn {} has ended.", state.turn);
-  state.turn += 1;
+  state.turn = add_to_count(state.turn, 1);
   // Making a chunk for each cell of the area is the same as making each chunk the
   // area touches once.
   const int32_t size = state.world.chunk_size;

@@ -212,18 +212,22 @@ std::error_code replace_file(const std::filesystem::path& from, const std::files
   return {};
 }
 
+std::error_code flush_open_folder(int descriptor) {
+  while (fsync(descriptor) != 0) {
+    if (errno == EINTR) continue;
+    // A file system that cannot sync a folder says so with EINVAL: there is nothing
+    // more to put on its disk, and saving there must stay possible.
+    if (errno != EINVAL) return errno_error(errno);
+    break;
+  }
+  return {};
+}
+
 std::error_code flush_folder(const std::filesystem::path& folder) {
   const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
   const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno_error(errno);
-  std::error_code error;
-  while (fsync(fd) != 0) {
-    if (errno == EINTR) continue;
-    // A file system that cannot sync a folder says so with EINVAL: there is nothing
-    // more to put on its disk, and saving there must stay possible.
-    if (errno != EINVAL) error = errno_error(errno);
-    break;
-  }
+  std::error_code error = flush_open_folder(fd);
   if (::close(fd) != 0 && !error) error = errno_error(errno);
   return error;
 }

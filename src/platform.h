@@ -50,6 +50,12 @@ std::error_code replace_file(const std::filesystem::path& from, const std::files
 // call; its rename is written through instead, so there this does nothing.
 std::error_code flush_folder(const std::filesystem::path& folder);
 
+#ifndef _WIN32
+// The same for a folder that is already open: what flush_folder does with the
+// descriptor it opens. The descriptor stays open.
+std::error_code flush_open_folder(int descriptor);
+#endif
+
 // UTF-8 text as a path, and a path as UTF-8 text, on every platform.
 std::filesystem::path path_from_utf8(std::string_view text);
 std::string utf8_of(const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 
 #include "animation.h"
 #include "check.h"
+#include "count.h"
 #include "effects.h"
 #include "log.h"
 #include "pathfinding.h"
@@ -242,7 +243,7 @@ void process_player(State& state, const Rectangle& area) {
 
   if (player.ap < ap_before) {
     if (is_high(player)) {
-      player.current_high_streak += 1;
+      player.current_high_streak = add_to_count(player.current_high_streak, 1);
       player.longest_high_streak = std::max(player.longest_high_streak, player.current_high_streak);
     } else {
       player.current_high_streak = 0;

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "camera.h"
+#include "count.h"
 #include "pathfinding.h"
 #include "rect.h"
 #include "victory_npc.h"
@@ -24,9 +25,7 @@ bool counter_ok(const RangedInt& r, int32_t low, int32_t high) {
   return r.value.is_integer() && r.min == Rational(low) && r.max == Rational(high) && ranged_ok(r);
 }
 
-// Counters that every turn may add one to: never negative, and far from the end
-// of their numbers (no game gets near a billion turns).
-constexpr int32_t kLargestCount = 1 << 30;
+// Counts that play adds to: never negative, and no larger than where play stops them.
 bool count_ok(int32_t count) { return count >= 0 && count <= kLargestCount; }
 
 // Durations come out of the file with their whole seconds carried.
@@ -306,9 +305,7 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
 }
 
 // The camera: the view and both ends of a pan inside the world and near the
-// player. The camera pans from where it looks towards the player, and a pan over
-// a span of the world would not fit its offset in pixels.
-constexpr int64_t kFarthestView = 1'000'000;
+// player. The camera pans from where it looks towards the player.
 constexpr int64_t kTilePixels = 21;
 // The camera's own pan and the pan to a new Victory NPC.
 constexpr Duration kPanTimes[] = {Duration{}, Duration::from_millis(400), Duration::from_secs(2)};

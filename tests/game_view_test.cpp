@@ -243,6 +243,18 @@ TEST_F(GameViewTest, MonstersInSightWithNpcGreyWhileHigh) {
   EXPECT_EQ(at({10, 0}).glyph, U'h');
 }
 
+// The Victory NPC in its revealed corridor, which the pan to it shows from afar.
+TEST_F(GameViewTest, AMonsterOutOfSightOnAnAlwaysVisibleCellIsDrawnInItsColour) {
+  const Color npc_color{10, 200, 10};
+  add_monster(monster_at(MonsterKind::Npc, {12, -5}, npc_color));
+  cell({12, -5}).always_visible = true;
+  add_monster(monster_at(MonsterKind::Hunger, {12, -4}, npc_color));  // beside it, out of sight
+  render();
+  EXPECT_EQ(at({12, -5}).glyph, U'@');
+  EXPECT_EQ(at({12, -5}).foreground, npc_color);
+  EXPECT_TRUE(undrawn(at({12, -4})));
+}
+
 TEST_F(GameViewTest, PlayerAliveAndDead) {
   render();
   EXPECT_EQ(at({0, 0}).glyph, U'@');

@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include <fmt/format.h>
 
+#include "support/file_size_limit.h"
 #include "temp_folder.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tarnwick {
 namespace {
@@ -21,6 +30,13 @@ std::vector<uint8_t> file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 class SaveFileTest : public ::testing::Test {
  protected:
@@ -145,6 +161,98 @@ TEST_F(SaveFileTest, TheRealFlushesSucceedInAPlainFolderAndTheWorkingOne) {
 #ifndef _WIN32
   // Windows writes its renames through and has no folder to flush.
   EXPECT_NE(platform::flush_folder(dir_ / "missing"), std::error_code());
+#endif
+}
+
+// The real calls failing, as a disk, a pipe or a file system meets them.
+
+TEST_F(SaveFileTest, AStreamThatCannotSyncFailsItsFlushToTheDisk) {
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  // A plain file goes to the disk.
+  File file(platform::open_file(dir_ / "plain", "wb"));
+  ASSERT_TRUE(file);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.get()), bytes.size());
+  ASSERT_EQ(std::fflush(file.get()), 0);
+  EXPECT_EQ(platform::flush_file_to_disk(file.get()), std::error_code());
+#ifdef _WIN32
+  // Windows flushes only what it may write: a stream opened for reading is refused.
+  File reading(platform::open_file(dir_ / "plain", "rb"));
+  ASSERT_TRUE(reading);
+  EXPECT_NE(platform::flush_file_to_disk(reading.get()), std::error_code());
+#else
+  // A pipe has no disk under it.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  File pipe(::fdopen(ends[1], "wb"));
+  ASSERT_TRUE(pipe);
+  EXPECT_EQ(platform::flush_file_to_disk(pipe.get()), std::errc::invalid_argument);
+#endif
+}
+
+TEST_F(SaveFileTest, ASaveWhoseTemporaryCannotSyncKeepsTheOlderFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no pipe that a file name opens";
+#else
+  const fs::path path = dir_ / "SAVEDGAME.sav";
+  const std::vector<uint8_t> older = {1, 2, 3};
+  ASSERT_EQ(write_file_replacing(path, older), std::nullopt);
+  // A named pipe where the temporary file goes, with a reader so that it opens:
+  // the save's bytes go into the pipe, which cannot sync them.
+  const fs::path temp = dir_ / "SAVEDGAME.sav.tmp";
+  ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+  const int reader = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const std::vector<uint8_t> newer = {4, 5, 6, 7};
+  const auto error = write_file_replacing(path, newer);
+  ::close(reader);
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(*error, fmt::format("Os {{ code: {}, message: \"{}\" }} while syncing {}", EINVAL,
+                                std::generic_category().message(EINVAL), temp.string()));
+  EXPECT_EQ(file_bytes(path), older);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+#endif
+}
+
+TEST_F(SaveFileTest, AFolderOfAFileSystemWithoutFolderSyncFlushesAndARealErrorFails) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows writes its renames through and has no folder to flush";
+#else
+  // /proc syncs no folder and says so with EINVAL: saving there would be possible.
+  EXPECT_EQ(platform::flush_folder("/proc"), std::error_code());
+  const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(proc, 0);
+  EXPECT_EQ(platform::flush_open_folder(proc), std::error_code());
+  ::close(proc);
+  // A folder that is closed by the time it is flushed cannot be flushed.
+  const int closed = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(closed, 0);
+  ASSERT_EQ(::close(closed), 0);
+  EXPECT_EQ(platform::flush_open_folder(closed), std::errc::bad_file_descriptor);
+#endif
+}
+
+TEST_F(SaveFileTest, AWriteThatTheFileSizeLimitCutsShortKeepsTheOlderFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes";
+#else
+  const fs::path path = dir_ / "SAVEDGAME.sav";
+  const std::vector<uint8_t> older = {1, 2, 3};
+  ASSERT_EQ(write_file_replacing(path, older), std::nullopt);
+  // Not a whole number of stdio buffers: the last part is written by the stdio flush,
+  // which is the write that the limit refuses.
+  const std::vector<uint8_t> newer(10'000, 7);
+  std::optional<std::string> error;
+  {
+    test_support::FileSizeLimit limit(newer.size() - 1);
+    ASSERT_TRUE(limit.set());
+    error = write_file_replacing(path, newer);
+  }
+  ASSERT_NE(error, std::nullopt);
+  EXPECT_EQ(*error, fmt::format("Os {{ code: {}, message: \"{}\" }} while flushing {}", EFBIG,
+                                std::generic_category().message(EFBIG), (dir_ / "SAVEDGAME.sav.tmp").string()));
+  EXPECT_EQ(file_bytes(path), older);
+  EXPECT_FALSE(fs::exists(dir_ / "SAVEDGAME.sav.tmp"));
 #endif
 }
 

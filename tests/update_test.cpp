@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "log_capture.h"
 #include "new_game.h"
 #include "savegame/savegame.h"
+#include "support/file_size_limit.h"
 #include "temp_folder.h"
 #include "windows/style.h"
 
@@ -394,6 +397,33 @@ TEST_F(UpdateTest, SaveIntoAFolderThatCannotBeWritten) {
   EXPECT_EQ(frame({key(KeyCode::S)}).kind(), RunningState::Kind::Running);
   EXPECT_EQ(state.windows.top().text(), "Error: could not save the game.");
   EXPECT_FALSE(fs::exists("SAVEDGAME.sav"));
+}
+
+TEST_F(UpdateTest, ASaveThatTheDiskRefusesKeepsTheOlderSaveAndLogsWhy) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes";
+#else
+  const std::vector<uint8_t> older = {1, 2, 3};
+  write_bytes("SAVEDGAME.sav", older);
+  open_menu();
+  // As a full disk or a quota would: the last bytes of the save do not fit.
+  const size_t size = savegame::serialize_state(state).size();
+  test_support::LogCapture log;
+  RunningState result = RunningState::running();
+  {
+    test_support::FileSizeLimit limit(size - 1);
+    ASSERT_TRUE(limit.set());
+    result = frame({key(KeyCode::S)});
+  }
+  EXPECT_EQ(result.kind(), RunningState::Kind::Running);
+  EXPECT_EQ(state.windows.top().text(), "Error: could not save the game.");
+  const auto errors = log.messages_starting_with("Error saving the game: ");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(fmt::format("Os {{ code: {}, ", EFBIG)), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("SAVEDGAME.sav.tmp"), std::string::npos) << errors[0];
+  EXPECT_EQ(file_bytes("SAVEDGAME.sav"), older);
+  EXPECT_FALSE(fs::exists("SAVEDGAME.sav.tmp"));
+#endif
 }
 
 TEST_F(UpdateTest, ExitAfterADeathStopsWithoutDrawing) {

@@ -8,8 +8,15 @@
 #include <iterator>
 
 #include "savegame/games.h"
+#include "ai.h"
 #include "camera.h"
+#include "count.h"
+#include "engine/engine.h"
+#include "engine/text_layout.h"
+#include "frame_windows.h"
 #include "savegame/hex.h"
+#include "simulation_area.h"
+#include "update.h"
 #include "victory_npc.h"
 
 namespace tarnwick::savegame {
@@ -272,6 +279,25 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
          s.player.will = s.player.will.add(6);
          generate_victory_npc(s);
          ASSERT_EQ(s.outcome, Outcome::Won);
+       }},
+      {"a Depression's second move of a turn, its trail one step back",
+       [](State& s) {
+         // Open ground from the player to a Depression four cells east, which
+         // chases the player twice while the player has no point left.
+         for (int32_t y = -2; y <= 2; ++y) {
+           for (int32_t x = -1; x <= 6; ++x) s.world.cell_mut(s.player.pos + Point{x, y})->tile.kind = TileKind::Empty;
+         }
+         const Point start = s.player.pos + Point{4, 0};
+         Monster depression = Monster::make(MonsterKind::Depression, start, s.rng);
+         depression.ap.value = depression.ap.max;
+         s.world.chunk_mut(start)->add_monster(depression);
+         s.player.ap = 0;
+         const Rectangle area = simulation_area(s.player.pos, s.map_size);
+         process_monsters(s.world, s.player, area, s.rng);
+         process_monsters(s.world, s.player, area, s.rng);
+         const Monster* moved = s.world.monster_on_pos(s.player.pos + Point{2, 0});
+         ASSERT_NE(moved, nullptr);
+         ASSERT_EQ(moved->trail, std::optional<Point>(s.player.pos + Point{3, 0}));
        }},
   };
   for (const Case& c : cases) {
@@ -538,6 +564,11 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          Monster& m = place(s, MonsterKind::Anxiety);
          m.trail = m.position + Point{5, 5};
        }},
+      {"a trail two cells from the monster",
+       [&](State& s) {
+         Monster& m = place(s, MonsterKind::Depression);
+         m.trail = m.position + Point{2, -1};
+       }},
       {"a dead monster outside its chunk",
        [&](State& s) {
          Monster dead = Monster::make(MonsterKind::Anxiety, {100, 100}, s.rng);
@@ -696,6 +727,143 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
     auto d = load(serialize_state(s));
     ASSERT_TRUE(d) << c.name;
     EXPECT_NE(find_load_fault(d.value()), std::nullopt) << c.name;
+  }
+}
+
+// A game at each bound that the check holds a count or a counter to plays on
+// through whole frames (steps, a dose, its High) and saves; the save loads back.
+// Play stops every count where the check does.
+TEST(SavegameTest, GamesAtTheCheckBoundsPlayOnAndLoadBack) {
+  struct Case {
+    std::string name;
+    std::function<void(State&)> prepare;
+    std::function<void(const State&)> expect;
+  };
+  // High, with a tolerance that keeps the dose from an overdose.
+  const auto high_streaks = [](int32_t current, int32_t longest) {
+    return [=](State& s) {
+      s.player.mind = Mind::high(RangedInt::make(20, Mind::kHighRange));
+      s.player.tolerance = 100;
+      s.player.current_high_streak = current;
+      s.player.longest_high_streak = longest;
+    };
+  };
+  const auto streaks_at_the_largest = [](const State& s) {
+    EXPECT_EQ(s.player.current_high_streak, kLargestCount);
+    EXPECT_EQ(s.player.longest_high_streak, kLargestCount);
+  };
+  const Case cases[] = {
+      {"the last turn", [](State& s) { s.turn = kLargestCount; },
+       [](const State& s) { EXPECT_EQ(s.turn, kLargestCount); }},
+      {"the turn before the last", [](State& s) { s.turn = kLargestCount - 1; },
+       [](const State& s) { EXPECT_EQ(s.turn, kLargestCount); }},
+      {"the largest tolerance", [](State& s) { s.player.tolerance = kLargestCount; },
+       [](const State& s) {
+         EXPECT_EQ(s.player.tolerance, kLargestCount);
+         // As weak as a dose gets.
+         EXPECT_EQ(s.player.mind.kind, Mind::Kind::High);
+         EXPECT_LE(s.player.mind.value.value, Rational(15));
+       }},
+      {"a tolerance one dose below the largest", [](State& s) { s.player.tolerance = kLargestCount - 1; },
+       [](const State& s) { EXPECT_EQ(s.player.tolerance, kLargestCount); }},
+      {"the longest High streaks", high_streaks(kLargestCount, kLargestCount), streaks_at_the_largest},
+      {"High streaks one step below the longest", high_streaks(kLargestCount - 1, kLargestCount - 1),
+       streaks_at_the_largest},
+      {"a current High streak that reaches the longest", high_streaks(kLargestCount - 1, kLargestCount),
+       streaks_at_the_largest},
+      {"full Will", [](State& s) { s.player.will = s.player.will.add(6); },
+       [](const State& s) { EXPECT_TRUE(s.player.will.is_max()); }},
+      {"the longest panic", [](State& s) { s.player.panic = s.player.panic.add(10); }, [](const State&) {}},
+      {"the longest stun", [](State& s) { s.player.stun = s.player.stun.add(10); }, [](const State&) {}},
+  };
+  Metrics metrics;
+  Display display{{47, 30}, {15, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s = fresh_game();
+    // Open ground around the player, and a dose to take.
+    for (int32_t y = -3; y <= 3; ++y) {
+      for (int32_t x = -3; x <= 3; ++x) s.world.cell_mut(s.player.pos + Point{x, y})->tile.kind = TileKind::Empty;
+    }
+    s.player.inventory.push_back(kStartDoseItem);
+    c.prepare(s);
+    ASSERT_EQ(find_load_fault(s), std::nullopt);
+    const int32_t turn_before = s.turn;
+    Settings settings;
+    for (const KeyCode code : {KeyCode::L, KeyCode::H, KeyCode::D2, KeyCode::L, KeyCode::H, KeyCode::L}) {
+      const Key key = Key::plain(code);
+      // The key's frame, then time for the dose's blast to end.
+      for (int frame = 0; frame < 6; ++frame) {
+        const std::span<const Key> keys = frame == 0 ? std::span<const Key>(&key, 1) : std::span<const Key>();
+        ASSERT_EQ(update(s, Duration::from_millis(100), {47, 30}, 60, keys, {}, settings, metrics, display).kind(),
+                  RunningState::Kind::Running);
+      }
+    }
+    ASSERT_FALSE(s.game_over);
+    // The turns went on, unless their count had already stopped.
+    if (turn_before < kLargestCount) {
+      EXPECT_GT(s.turn, turn_before);
+    }
+    EXPECT_TRUE(s.player.inventory.empty() || s.player.stun.to_int() > 0) << "the dose was taken";
+    c.expect(s);
+    ASSERT_EQ(find_load_fault(s), std::nullopt);
+    auto bytes = encode_saved_game(s);
+    ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(bytes)) << std::get<std::string>(bytes);
+    auto loaded = decode_saved_game(std::get<std::vector<uint8_t>>(bytes));
+    ASSERT_TRUE(std::holds_alternative<State>(loaded)) << std::get<std::string>(loaded);
+    const State& back = std::get<State>(loaded);
+    c.expect(back);
+  }
+}
+
+// The camera as far from the player as the check allows, and the player stepping
+// away from it: play leaves no frame whose game the check refuses.
+TEST(SavegameTest, ACameraAtTheFarthestViewFollowsThePlayerAway) {
+  struct Case {
+    std::string name;
+    bool view, from, to;
+  };
+  const Case cases[] = {
+      {"the view, the pan over", true, true, true},
+      {"the start of a running pan", true, true, false},
+      {"the end of a running pan", false, false, true},
+  };
+  Metrics metrics;
+  Display display{{47, 30}, {15, 15}};
+  Settings settings;
+  // One case a call, so that each case's first failure is seen.
+  const auto play = [&](const Case& c) {
+    State s = fresh_game();
+    for (int32_t y = -3; y <= 3; ++y) {
+      for (int32_t x = -3; x <= 3; ++x) s.world.cell_mut(s.player.pos + Point{x, y})->tile.kind = TileKind::Empty;
+    }
+    const Point start = s.player.pos;
+    const Point far_east = start + Point{kFarthestView, 0};
+    if (c.view) s.view_position = far_east;
+    if (c.from) s.pan_from = far_east;
+    if (c.to) s.pan_to = far_east;
+    // The Victory NPC's pan, long enough to be running still when the player steps.
+    if (c.view != c.to) s.pan_timer = Timer::make(Duration::from_secs(2));
+    ASSERT_EQ(find_load_fault(s), std::nullopt);
+    const Key west = Key::plain(KeyCode::H);
+    for (int frame = 0; frame < 6 && s.player.pos == start; ++frame) {
+      ASSERT_EQ(update(s, Duration::from_millis(16), {47, 30}, 60, std::span<const Key>(&west, 1), {}, settings,
+                       metrics, display)
+                    .kind(),
+                RunningState::Kind::Running);
+      ASSERT_EQ(find_load_fault(s), std::nullopt) << "frame " << frame;
+    }
+    ASSERT_NE(s.player.pos, start) << "the player stepped";
+    auto bytes = encode_saved_game(s);
+    ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(bytes)) << std::get<std::string>(bytes);
+    auto loaded = decode_saved_game(std::get<std::vector<uint8_t>>(bytes));
+    ASSERT_TRUE(std::holds_alternative<State>(loaded)) << std::get<std::string>(loaded);
+    const State& back = std::get<State>(loaded);
+    EXPECT_EQ(back.view_position, back.player.pos) << "the camera jumped to the player";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(c);
   }
 }
 
