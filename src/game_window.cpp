@@ -131,7 +131,7 @@ Verification current_verification(const State& state) {
   v.chunk_count = state.world.chunks.size();
   v.player_pos = state.player.pos;
   for (const auto& [position, chunk] : state.world.chunks) {
-    for (const Monster& m : chunk.monsters) {
+    for (const Monster& m : living_monsters(chunk)) {
       if (!m.dead) v.monsters.push_back({m.position, chunk.position.position, m.kind});
     }
   }

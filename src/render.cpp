@@ -226,7 +226,7 @@ void draw_map(const State& state, Display& display, Point origin) {
     for (const AreaTile& t : state.explosion->tiles()) display.set_background(t.pos - origin, t.color);
   }
   for_each_chunk(state.world, area, [&](const Chunk& chunk, const Rectangle&) {
-    for (const Monster& monster : chunk.monsters) {
+    for (const Monster& monster : living_monsters(chunk)) {
       if (!monster.dead && area.contains(monster.position)) view.draw_monster(monster);
     }
   });

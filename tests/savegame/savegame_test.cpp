@@ -699,5 +699,28 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
   }
 }
 
+// The walks over the living monsters use a list that the file does not hold: a
+// load makes it from the chunk's map, and the check holds it to the map.
+TEST(SavegameTest, TheListOfLivingMonstersIsMadeAgainOnLoading) {
+  State s = busy_game();
+  size_t lists = 0;
+  for (auto& [pos, chunk] : s.world.chunks) {
+    if (chunk.level.living.size() < 2) continue;
+    ++lists;
+    std::swap(chunk.level.living.front(), chunk.level.living.back());
+  }
+  ASSERT_GT(lists, 0u);
+  EXPECT_NE(find_load_fault(s), std::nullopt);
+  auto d = load(serialize_state(s));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(find_load_fault(d.value()), std::nullopt);
+  for (const auto& [pos, chunk] : d.value().world.chunks) {
+    std::vector<uint64_t> mapped;
+    for (const auto& [local, index] : chunk.level.monster_map) mapped.push_back(index);
+    std::sort(mapped.begin(), mapped.end());
+    EXPECT_EQ(chunk.level.living, mapped);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::savegame
