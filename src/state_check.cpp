@@ -475,6 +475,10 @@ std::optional<std::string> find_state_fault(const State& s) {
   }
   if (s.world.seed != s.seed) return fmt::format("the world's seed {} is not the game's {}", s.world.seed, s.seed);
   if (!count_ok(s.turn)) return fmt::format("turn {} cannot be counted on", s.turn);
+  // As many as the frame's input fills them with.
+  if (s.keys.queue.size() > kMostFrameKeys || s.commands.size() > kMostQueuedCommands) {
+    return fmt::format("{} keys and {} commands wait", s.keys.queue.size(), s.commands.size());
+  }
   // The player first: the walk over the chunks looks at cells around it.
   if (!s.world.within_bounds(s.player.pos)) {
     return fmt::format("the player stands outside the world at {:?}", s.player.pos);

@@ -266,6 +266,20 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
          ASSERT_TRUE(s.player.has_bonus(CompanionBonus::Victory));
          ASSERT_EQ(s.outcome, Outcome::NotWon);
        }},
+      // The queues at their bounds: a frame's keys, and the commands typed up to
+      // a frame's worth with a click in front.
+      {"a frame's worth of keys and a full command queue",
+       [](State& s) {
+         s.keys.queue.assign(kMostFrameKeys, Key::plain(KeyCode::Z));
+         s.commands.assign(kMostQueuedCommands, Command::UseStrongDose);
+       }},
+      // Nothing saves a game that is over; a file may hold one all the same, and the
+      // load takes the run's own exit option, not the file's.
+      {"a lost game saved with the exit option",
+       [&](State& s) {
+         exhaust(s);
+         s.exit_after = true;
+       }},
       {"no spot for the Victory NPC: the game is won at once",
        [&](State& s) {
          wall_in(s);
@@ -687,6 +701,11 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          m = victory_npc_at(m.position);
        }},
       {"a Victory NPC that nothing names", [](State& s) { s.victory_npc.reset(); }},
+      // The queues as the frame's input fills them.
+      {"a key past a frame's worth", [](State& s) { s.keys.queue.assign(kMostFrameKeys + 1, Key::plain(KeyCode::Z)); }},
+      {"a command past the bound",
+       [](State& s) { s.commands.assign(kMostQueuedCommands + 1, Command::UseStrongDose); }},
+      {"a million commands", [](State& s) { s.commands.assign(1'000'000, Command::UseStrongDose); }},
   };
   for (const Case& c : cases) {
     State s = busy_game();
