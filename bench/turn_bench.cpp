@@ -9,6 +9,7 @@
 #include "new_game.h"
 #include "simulation_area.h"
 #include "update.h"
+#include "walk.h"
 
 namespace tarnwick {
 namespace {
@@ -25,25 +26,6 @@ void quiet_start_area(State& state) {
       if (Cell* cell = state.world.cell_mut(state.player.pos + Point{dx, dy})) cell->items.clear();
     }
   }
-}
-
-struct Walk {
-  Point step;
-  KeyCode there;
-  KeyCode back;
-};
-
-// A step to an open neighbour, and the keys there and back.
-Walk open_walk(const State& state) {
-  const Point pos = state.player.pos;
-  const Walk walks[] = {{{1, 0}, KeyCode::L, KeyCode::H},
-                        {{-1, 0}, KeyCode::H, KeyCode::L},
-                        {{0, 1}, KeyCode::J, KeyCode::K},
-                        {{0, -1}, KeyCode::K, KeyCode::J}};
-  for (const auto& w : walks) {
-    if (state.world.walkable(pos + w.step, Blocker::WALL, pos)) return w;
-  }
-  return walks[0];
 }
 
 void BM_UpdateWholeTurnNobodyNear(benchmark::State& bench) {

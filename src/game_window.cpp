@@ -54,12 +54,18 @@ void log_turn_statistics(State& state, const Rectangle& area) {
            total_ap);
 }
 
+// Keys typed while the queue is full are dropped; the click goes first whatever
+// waits, and pushes the newest typed command out.
 void queue_commands(State& state, std::optional<Command> item_action) {
   for (const Key& key : state.keys.queue) {
+    if (state.commands.size() >= kMostTypedCommands) break;
     if (std::optional<Command> command = key_command(key)) state.commands.push_back(*command);
   }
   state.keys.queue.clear();
-  if (item_action) state.commands.push_front(*item_action);
+  if (item_action) {
+    state.commands.push_front(*item_action);
+    if (state.commands.size() > kMostQueuedCommands) state.commands.pop_back();
+  }
 }
 
 void decay_mind(Player& player) {
@@ -132,7 +138,7 @@ Verification current_verification(const State& state) {
   v.chunk_count = state.world.chunks.size();
   v.player_pos = state.player.pos;
   for (const auto& [position, chunk] : state.world.chunks) {
-    for (const Monster& m : chunk.monsters) {
+    for (const Monster& m : living_monsters(chunk)) {
       if (!m.dead) v.monsters.push_back({m.position, chunk.position.position, m.kind});
     }
   }

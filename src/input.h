@@ -1,6 +1,7 @@
 #pragma once
 // What the back ends hand the game each frame: the keys pressed, the mouse and the
 // window settings. The key codes reach the save file, so their numbers are fixed.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -46,6 +47,12 @@ struct Key {
 
 // "Key { code: A, alt: false, ctrl: true, shift: false }"
 void write_debug(std::string& out, const Key& key);
+
+// The most keys that one frame takes in; the frame's later keys are dropped, as a
+// full event queue drops them. Keys live for one frame, so the queue never holds
+// more. A player makes a few in a frame at any frame rate one can play at (key
+// repeat gives some 30 a second): the bound only cuts off a flood.
+inline constexpr size_t kMostFrameKeys = 64;
 
 // The keys not yet used, oldest first.
 struct Keys {

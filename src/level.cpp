@@ -1,5 +1,6 @@
 #include "level.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -78,13 +79,39 @@ void Level::move_monster(LevelPosition from, LevelPosition to) {
   monster_map.emplace(to, index);
 }
 
+namespace {
+
+void forget_living(std::vector<uint64_t>& living, uint64_t index) {
+  const auto it = std::lower_bound(living.begin(), living.end(), index);
+  if (it != living.end() && *it == index) living.erase(it);
+}
+
+}  // namespace
+
+void Level::place_monster(LevelPosition local, uint64_t index) {
+  if (!monster_map.insert_or_assign(local, index).second) {
+    rebuild_living();
+    return;
+  }
+  // A monster is always added at the end of its chunk's vector: then this appends.
+  living.insert(std::upper_bound(living.begin(), living.end(), index), index);
+}
+
 std::optional<uint64_t> Level::remove_monster(Point local) {
   check(local);
   auto it = monster_map.find(LevelPosition{local});
   if (it == monster_map.end()) return std::nullopt;
   uint64_t index = it->second;
   monster_map.erase(it);
+  forget_living(living, index);
   return index;
+}
+
+void Level::rebuild_living() {
+  living.clear();
+  living.reserve(monster_map.size());
+  for (const auto& [local, index] : monster_map) living.push_back(index);
+  std::sort(living.begin(), living.end());
 }
 
 }  // namespace tarnwick

@@ -100,6 +100,10 @@ struct Level {
   // Exactly the chunk's living monsters, each under its local position, as an index
   // into the chunk's `monsters`.
   absl::flat_hash_map<LevelPosition, uint64_t> monster_map;
+  // The indices of monster_map, ascending: the walks over a chunk's living monsters
+  // go through it and never meet the dead entries that play leaves behind in the
+  // chunk's vector. It follows monster_map and is not saved: a load rebuilds it.
+  std::vector<uint64_t> living;
   // Row by row: local (x, y) is element x + y * dimensions.x.
   std::vector<Cell> cells;
 
@@ -115,11 +119,18 @@ struct Level {
   // The level's own test: WALL and MONSTER only.
   bool walkable(Point local, Blocker blocker) const;
 
+  // Maps the cell to the monster of that index (it no longer names one it named before).
+  void place_monster(LevelPosition local, uint64_t index);
   void move_monster(LevelPosition from, LevelPosition to);
   // The index the position held, if any.
   std::optional<uint64_t> remove_monster(Point local);
+  // `living` anew from monster_map, after the map was filled as a whole.
+  void rebuild_living();
 
-  friend bool operator==(const Level&, const Level&) = default;
+  // `living` follows from the map, so it is no part of the value.
+  friend bool operator==(const Level& a, const Level& b) {
+    return a.dimensions == b.dimensions && a.monster_map == b.monster_map && a.cells == b.cells;
+  }
 };
 
 }  // namespace tarnwick

@@ -1,6 +1,8 @@
 #include "render.h"
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -226,7 +228,7 @@ void draw_map(const State& state, Display& display, Point origin) {
     for (const AreaTile& t : state.explosion->tiles()) display.set_background(t.pos - origin, t.color);
   }
   for_each_chunk(state.world, area, [&](const Chunk& chunk, const Rectangle&) {
-    for (const Monster& monster : chunk.monsters) {
+    for (const Monster& monster : living_monsters(chunk)) {
       if (!monster.dead && area.contains(monster.position)) view.draw_monster(monster);
     }
   });
@@ -382,19 +384,54 @@ void draw_hints(const State& state, const TextMetrics& metrics, Display& display
   }
 }
 
+// The player as far as the inspection box can show it on a screen of this many
+// tiles: every carried item takes a line of its own and every bonus a tile's width
+// at least, so the ones past the screen's rows and columns are never seen. Field
+// by field, because a copy of the whole player would copy the whole inventory.
+Player inspected_player(const Player& p, Point screen) {
+  const auto first = [](const auto& list, int32_t count) {
+    using List = std::decay_t<decltype(list)>;
+    return List(list.begin(), list.begin() + std::min<std::ptrdiff_t>(std::ssize(list), std::max(count, 0)));
+  };
+  return Player{
+      .mind = p.mind,
+      .will = p.will,
+      .tolerance = p.tolerance,
+      .panic = p.panic,
+      .stun = p.stun,
+      .pos = p.pos,
+      .inventory = first(p.inventory, screen.y),
+      .anxiety_counter = p.anxiety_counter,
+      .bonus = p.bonus,
+      .bonuses = first(p.bonuses, screen.x),
+      .current_high_streak = p.current_high_streak,
+      .longest_high_streak = p.longest_high_streak,
+      .dead = p.dead,
+      .invincible = p.invincible,
+      .perpetrator = p.perpetrator,
+      .base_max_ap = p.base_max_ap,
+      .ap = p.ap,
+  };
+}
+
+// Only the lines of the text that reach the screen are written and drawn; the box
+// is sized from them.
 void draw_inspection(const State& state, Display& display, Point origin) {
   const Point tile = state.mouse.tile_pos;
   if (!state.mouse.right_is_down) return;
   if (!(tile >= Point::zero() && tile < state.map_size)) return;
   const Point pos = origin + tile;
+  const Point screen = display.display_size();
   std::string text;
   if (state.player.pos == pos) {
-    write_debug(text, state.player);
+    write_debug(text, inspected_player(state.player, screen));
   } else if (const Monster* monster = state.world.monster_on_pos(pos); monster != nullptr && !monster->dead) {
     write_debug(text, *monster);
   }
   if (text.empty()) return;
-  const std::vector<std::string> lines = inspection_lines(text);
+  std::vector<std::string> lines = inspection_lines(text);
+  if (std::ssize(lines) > screen.y) lines.resize(static_cast<size_t>(std::max(screen.y, 0)));
+  if (lines.empty()) return;
   size_t longest = 0;
   for (const std::string& line : lines) longest = std::max(longest, line.size());
   const auto n = static_cast<int32_t>(lines.size());

@@ -34,7 +34,7 @@ void for_each_area_chunk(WorldT& world, const Rectangle& area, F&& f) {
 template <typename WorldT, typename F>
 void for_each_living_monster(WorldT& world, const Rectangle& area, F&& f) {
   for_each_area_chunk(world, area, [&](auto& chunk) {
-    for (auto& monster : chunk.monsters) {
+    for (auto& monster : living_monsters(chunk)) {
       if (!monster.dead && area.contains(monster.position) && world.within_bounds(monster.position)) f(monster);
     }
   });

@@ -58,6 +58,12 @@ struct Verification {
   friend bool operator==(const Verification&, const Verification&) = default;
 };
 
+// The most commands that wait: the keys typed fill the queue up to one frame's
+// worth, and a click on a carried item still goes in front of them. The player
+// carries out one a frame, so what is typed ahead is done within a second.
+inline constexpr size_t kMostTypedCommands = kMostFrameKeys;
+inline constexpr size_t kMostQueuedCommands = kMostTypedCommands + 1;
+
 struct State {
   // The saved fields, in the order of the save file.
   Player player;

@@ -212,6 +212,17 @@ Fault chunk_fault(const Chunk& chunk, const World& world, Point player_pos, Worl
     if (m.kind == MonsterKind::Npc) ++counts.living_npcs;
     if (is_victory_npc(m)) ++counts.living_victory_npcs;
   }
+  // The walks of a turn take the living monsters from this list of the map's
+  // indices: each once, in the order they were put in.
+  const auto& living = level.living;
+  const auto out_of_order = [](uint64_t a, uint64_t b) { return a >= b; };
+  const auto not_living = [&monsters](uint64_t i) { return i >= monsters.size() || monsters[i].dead; };
+  if (living.size() != level.monster_map.size() ||
+      std::adjacent_find(living.begin(), living.end(), out_of_order) != living.end() ||
+      std::any_of(living.begin(), living.end(), not_living)) {
+    return fmt::format("the chunk at {:?} lists {} living monsters of its {}", origin, living.size(),
+                       level.monster_map.size());
+  }
   return std::nullopt;
 }
 
@@ -461,6 +472,10 @@ std::optional<std::string> find_state_fault(const State& s) {
   }
   if (s.world.seed != s.seed) return fmt::format("the world's seed {} is not the game's {}", s.world.seed, s.seed);
   if (!count_ok(s.turn)) return fmt::format("turn {} cannot be counted on", s.turn);
+  // As many as the frame's input fills them with.
+  if (s.keys.queue.size() > kMostFrameKeys || s.commands.size() > kMostQueuedCommands) {
+    return fmt::format("{} keys and {} commands wait", s.keys.queue.size(), s.commands.size());
+  }
   // The player first: the walk over the chunks looks at cells around it.
   if (!s.world.within_bounds(s.player.pos)) {
     return fmt::format("the player stands outside the world at {:?}", s.player.pos);

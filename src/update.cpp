@@ -162,7 +162,11 @@ void load_game(State& state) {
     TW_ERROR(state, "Failed to delete the successfully loaded savegame. Error: {}",
              ec ? ec.message() : std::string("the file was gone"));
   }
+  // Ending the program after a lost game is an option of this run, not of the game
+  // that was saved: a file's own says nothing about the run that loads it.
+  const bool exit_after = state.exit_after;
   state = std::get<State>(std::move(loaded));
+  state.exit_after = exit_after;
   // Saved from the main menu over the game: come back to the game itself.
   if (state.windows.top().is(Window::Kind::MainMenu) && state.windows.stack.size() >= 2) state.windows.pop();
 }
@@ -274,7 +278,15 @@ RunningState update(State& state, Duration dt, Point /*display_size*/, int32_t f
                     const Mouse& mouse, Settings& settings, const TextMetrics& metrics, Display& display) {
   state.clock += dt;
   state.replay_step += dt;
-  state.keys.queue.insert(state.keys.queue.end(), keys.begin(), keys.end());
+  {
+    auto& queue = state.keys.queue;
+    const size_t room = queue.size() < kMostFrameKeys ? kMostFrameKeys - queue.size() : 0;
+    const size_t taken = std::min(keys.size(), room);
+    queue.insert(queue.end(), keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (taken < keys.size()) {
+      TW_DEBUG(game, "Dropped {} keys beyond the {} of a frame.", keys.size() - taken, kMostFrameKeys);
+    }
+  }
   state.mouse = mouse;
 
   if (state.exit_after && (!state.player.alive() || (state.replay && state.commands.empty()))) {

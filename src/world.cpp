@@ -76,6 +76,7 @@ Chunk Chunk::make(Point origin, uint32_t seed, int32_t chunk_size) {
   // the growing steps.
   chunk.monsters.reserve(cells.size() / 32);
   chunk.level.monster_map.reserve(cells.size() / 32);
+  chunk.level.living.reserve(cells.size() / 32);
 
   // Cells are row by row, which is the order in which tiles are chosen. The
   // top-left cell is always open ground and makes no draw.
@@ -126,7 +127,7 @@ void Chunk::add_monster(const Monster& monster) {
   level.check(local);
   const uint64_t index = monsters.size();
   monsters.push_back(monster);
-  level.monster_map.insert_or_assign(LevelPosition{local}, index);
+  level.place_monster(LevelPosition{local}, index);
 }
 
 World World::make(uint32_t seed, int32_t dimension) {

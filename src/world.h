@@ -4,6 +4,7 @@
 // the moving of monsters across the map. Positions are world cells unless called local.
 #include <cstdint>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct Chunk {
 
   friend bool operator==(const Chunk&, const Chunk&) = default;
 };
+
+// The chunk's living monsters in the order they were put in, without a look at
+// the dead entries (however many the chunk has gathered).
+template <typename ChunkT>
+auto living_monsters(ChunkT& chunk) {
+  return chunk.level.living |
+         std::views::transform([&monsters = chunk.monsters](uint64_t index) -> auto& { return monsters[index]; });
+}
 
 struct World {
   uint32_t seed = 0;

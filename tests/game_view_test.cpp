@@ -464,6 +464,42 @@ TEST_F(GameViewTest, RightButtonInspectsMonstersAndThePlayer) {
   EXPECT_EQ(display.drawcalls().size(), plain);
 }
 
+// The box shows the lines of the player's text that reach the screen, sized from
+// them, and nothing is written or drawn for the rest: a long inventory costs the
+// inspection nothing.
+TEST_F(GameViewTest, InspectingThePlayerDrawsOnlyTheLinesOnTheScreen) {
+  state.show_controls = false;
+  state.player.bonuses = {CompanionBonus::HalveExhaustion, CompanionBonus::ExtraActionPoint};
+  state.player.perpetrator = monster_at(MonsterKind::Hunger, {1, 0}, {1, 2, 3});
+  state.mouse.tile_pos = {15, 15};
+  for (const size_t carried : {size_t{3}, size_t{40'000}}) {
+    state.player.inventory.assign(carried, kFoodItem);
+    std::string text;
+    write_debug(text, state.player);
+    std::vector<std::string> lines = inspection_lines(text);
+    ASSERT_GT(lines.size(), 30u);
+    lines.resize(30);
+    size_t longest = 0;
+    size_t glyphs = 0;
+    for (const std::string& line : lines) {
+      longest = std::max(longest, line.size());
+      glyphs += line.size();
+    }
+    state.mouse.right_is_down = false;
+    render();
+    const size_t plain = display.drawcalls().size();
+    state.mouse.right_is_down = true;
+    render();
+    // The box, then one glyph for every character of the lines shown.
+    EXPECT_EQ(display.drawcalls().size(), plain + 1 + glyphs) << carried;
+    EXPECT_EQ(fills().back(), (Fill{{kBlack, 255}, tile_px({{0, 0}, {static_cast<int32_t>(longest) - 1, 29}})}))
+        << carried;
+    for (int32_t row = 0; row < 30; ++row) {
+      EXPECT_EQ(text_at_tile(display, {0, row}), lines[static_cast<size_t>(row)]) << carried << " row " << row;
+    }
+  }
+}
+
 TEST_F(GameViewTest, DrawingMakesNoChunkAndDrawsNothingFromTheGenerator) {
   // The camera near the edge of the generated area: half the view has no chunks.
   state.player.pos = {56, 56};

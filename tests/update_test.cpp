@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "camera.h"
 #include "log_capture.h"
 #include "new_game.h"
 #include "savegame/savegame.h"
@@ -439,6 +440,77 @@ TEST_F(UpdateTest, ExitAfterADeathStopsWithoutDrawing) {
 
   state.player.invincible = true;
   EXPECT_EQ(frame().kind(), RunningState::Kind::Running);
+}
+
+// Ending the program after a lost game is an option of the run: a loaded game
+// takes it from the program that loads it, whatever its file says. A lost game
+// with its fade running (which the program never saves) shows its end screen in a
+// run without the option, and ends a run with it at the next frame.
+TEST_F(UpdateTest, ALoadedGameEndsTheProgramAsTheRunSaysNotAsItsFile) {
+  struct Case {
+    bool run;
+    bool file;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}, Case{false, false}, Case{true, true}}) {
+    const std::string name = fmt::format("run {}, file {}", c.run, c.file);
+    State lost = fresh_game();
+    lost.exit_after = c.file;
+    lost.player.take_effect(Modifier::Death{});
+    check_game_over(lost, true);
+    lost.windows.push(Window::main_menu());
+    ASSERT_EQ(savegame::find_load_fault(lost), std::nullopt) << name;
+    write_bytes("SAVEDGAME.sav", savegame::serialize_state(lost));
+
+    start_over({Window::main_menu()});
+    state.exit_after = c.run;
+    ASSERT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running) << name;
+    ASSERT_TRUE(state.game_over && state.screen_fade) << name;
+    EXPECT_EQ(state.exit_after, c.run) << name;
+    if (c.run) {
+      EXPECT_EQ(frame().kind(), RunningState::Kind::Stopped) << name;
+      continue;
+    }
+    for (int i = 0; i < 300 && !state.windows.top().is(Kind::Endgame); ++i) {
+      ASSERT_EQ(frame().kind(), RunningState::Kind::Running) << name << " frame " << i;
+    }
+    EXPECT_EQ(kinds(state), (std::vector<Kind>{Kind::Game, Kind::Endgame})) << name;
+    // A new game from here keeps the run's option too.
+    RunningState next = frame({key(KeyCode::N)});
+    ASSERT_TRUE(next.is(RunningState::Kind::NewGame)) << name;
+    EXPECT_FALSE(next.take_state()->exit_after) << name;
+  }
+}
+
+// A flood of keys: a frame takes in a frame's worth and drops the rest, the
+// commands never wait beyond their bound however long the flood goes on, a click
+// on a carried item still goes first, and the game saves and loads back.
+TEST_F(UpdateTest, AFloodOfKeysFillsTheQueuesOnlyToTheirBounds) {
+  state.player.inventory.push_back(kFoodItem);
+  const std::vector<Key> flood(3 * kMostFrameKeys, key(KeyCode::K));
+  for (int i = 0; i < 4; ++i) {
+    frame(flood);
+    EXPECT_LE(state.commands.size(), kMostTypedCommands) << i;
+    EXPECT_GE(state.commands.size(), kMostTypedCommands - 1) << i;
+  }
+  frame(flood, left_click({32, 6}));  // the food's row of the side panel
+  EXPECT_TRUE(state.player.inventory.empty());
+  EXPECT_LE(state.commands.size(), kMostQueuedCommands);
+
+  // A frame's keys past its bound are dropped, even one that the menu would take.
+  open_menu();
+  std::vector<Key> late_save(kMostFrameKeys, key(KeyCode::Z));
+  late_save.push_back(key(KeyCode::S));
+  EXPECT_EQ(frame(late_save).kind(), RunningState::Kind::Running);
+  EXPECT_FALSE(fs::exists("SAVEDGAME.sav"));
+  std::vector<Key> save = flood;
+  save[kMostFrameKeys - 1] = key(KeyCode::S);
+  ASSERT_EQ(frame(save).kind(), RunningState::Kind::Stopped);
+  const size_t waiting = state.commands.size();
+
+  start_over({Window::main_menu()});
+  ASSERT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
+  EXPECT_EQ(kinds(state), std::vector<Kind>{Kind::Game});
+  EXPECT_EQ(state.commands.size(), waiting);
 }
 
 TEST_F(UpdateTest, ClocksAdvanceAndUnusedKeysAreDiscarded) {

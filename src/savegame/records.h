@@ -139,6 +139,12 @@ struct Codec<Cell> : RecordCodec<Cell> {
 template <>
 struct Codec<Level> : RecordCodec<Level> {
   static auto fields(auto& l) { return std::tie(l.dimensions, l.monster_map, l.cells); }
+  // The file holds the map; the walk over the living monsters is made from it.
+  static bool decode(ByteReader& r, Level& l) {
+    if (!RecordCodec<Level>::decode(r, l)) return false;
+    l.rebuild_living();
+    return true;
+  }
 };
 template <>
 struct Codec<Chunk> : RecordCodec<Chunk> {

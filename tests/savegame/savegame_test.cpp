@@ -273,6 +273,20 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
          ASSERT_TRUE(s.player.has_bonus(CompanionBonus::Victory));
          ASSERT_EQ(s.outcome, Outcome::NotWon);
        }},
+      // The queues at their bounds: a frame's keys, and the commands typed up to
+      // a frame's worth with a click in front.
+      {"a frame's worth of keys and a full command queue",
+       [](State& s) {
+         s.keys.queue.assign(kMostFrameKeys, Key::plain(KeyCode::Z));
+         s.commands.assign(kMostQueuedCommands, Command::UseStrongDose);
+       }},
+      // Nothing saves a game that is over; a file may hold one all the same, and the
+      // load takes the run's own exit option, not the file's.
+      {"a lost game saved with the exit option",
+       [&](State& s) {
+         exhaust(s);
+         s.exit_after = true;
+       }},
       {"no spot for the Victory NPC: the game is won at once",
        [&](State& s) {
          wall_in(s);
@@ -718,6 +732,11 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          m = victory_npc_at(m.position);
        }},
       {"a Victory NPC that nothing names", [](State& s) { s.victory_npc.reset(); }},
+      // The queues as the frame's input fills them.
+      {"a key past a frame's worth", [](State& s) { s.keys.queue.assign(kMostFrameKeys + 1, Key::plain(KeyCode::Z)); }},
+      {"a command past the bound",
+       [](State& s) { s.commands.assign(kMostQueuedCommands + 1, Command::UseStrongDose); }},
+      {"a million commands", [](State& s) { s.commands.assign(1'000'000, Command::UseStrongDose); }},
   };
   for (const Case& c : cases) {
     State s = busy_game();
@@ -864,6 +883,29 @@ TEST(SavegameTest, ACameraAtTheFarthestViewFollowsThePlayerAway) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     play(c);
+  }
+}
+
+// The walks over the living monsters use a list that the file does not hold: a
+// load makes it from the chunk's map, and the check holds it to the map.
+TEST(SavegameTest, TheListOfLivingMonstersIsMadeAgainOnLoading) {
+  State s = busy_game();
+  size_t lists = 0;
+  for (auto& [pos, chunk] : s.world.chunks) {
+    if (chunk.level.living.size() < 2) continue;
+    ++lists;
+    std::swap(chunk.level.living.front(), chunk.level.living.back());
+  }
+  ASSERT_GT(lists, 0u);
+  EXPECT_NE(find_load_fault(s), std::nullopt);
+  auto d = load(serialize_state(s));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(find_load_fault(d.value()), std::nullopt);
+  for (const auto& [pos, chunk] : d.value().world.chunks) {
+    std::vector<uint64_t> mapped;
+    for (const auto& [local, index] : chunk.level.monster_map) mapped.push_back(index);
+    std::sort(mapped.begin(), mapped.end());
+    EXPECT_EQ(chunk.level.living, mapped);
   }
 }
 
