@@ -2,8 +2,9 @@
 # with GLSL 1.20. The program stops at once with status 1 and says, after the back
 # end's own words for a context it could not make, what the driver offers and what the
 # game needs. On Windows the program tests then play Windows' own OpenGL without a
-# driver with a stand-in opengl32.dll, and check the message box of a program started
-# as from Explorer; they need this display for the windows they make.
+# driver with a stand-in opengl32.dll, and check the message boxes of a program started
+# as from Explorer, of such a stop and of an internal error; they need this display for
+# the windows they make.
 source "$E2E_LIB"
 
 case "$E2E_BACKEND" in
@@ -21,7 +22,9 @@ case "$message" in
 esac
 
 if [ "$E2E_PLATFORM" = windows ]; then
-  "$E2E_WINE" "$E2E_BUILD/tarnwick_tests.exe" --gtest_filter="*WithoutAGraphicsDriver*/$E2E_BACKEND" \
+  # With them the message box of an internal error, which needs a display too.
+  "$E2E_WINE" "$E2E_BUILD/tarnwick_tests.exe" \
+    --gtest_filter="*WithoutAGraphicsDriver*/$E2E_BACKEND:InternalErrorStop.*" \
     >driver.out 2>&1 || fail "the stand-in driver tests failed: $(cat driver.out)"
-  grep -q '^\[  PASSED  \] 2 tests' driver.out || fail "the stand-in driver tests did not all run: $(cat driver.out)"
+  grep -q '^\[  PASSED  \] 3 tests' driver.out || fail "the stand-in driver tests did not all run: $(cat driver.out)"
 fi
