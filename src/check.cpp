@@ -6,6 +6,7 @@
 #include <string>
 
 #include "log.h"
+#include "platform.h"
 
 namespace tarnwick {
 
@@ -14,6 +15,11 @@ void panic(std::string_view message) {
   log::flush_with_error(message);
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
+  // A player who started the program without a console sees the stop too, and where
+  // its record is.
+  const std::string& log_file = log::file_place();
+  platform::show_stop_message(log_file.empty() ? std::string(message)
+                                               : fmt::format("{}\n\nThe log of this run is {}", message, log_file));
   std::abort();
 }
 

@@ -27,6 +27,11 @@ std::array<std::shared_ptr<spdlog::logger>, kNames.size()>& loggers() {
   return all;
 }
 
+std::string& place_of_file() {
+  static std::string place;
+  return place;
+}
+
 }  // namespace
 
 std::string_view target_name(Target target) { return kNames[static_cast<size_t>(target)]; }
@@ -46,7 +51,11 @@ void remove_sinks() {
     logger->sinks().clear();
     logger->set_level(spdlog::level::off);
   }
+  place_of_file().clear();
 }
+
+const std::string& file_place() { return place_of_file(); }
+void set_file_place(std::string place) { place_of_file() = std::move(place); }
 
 void flush_with_error(std::string_view message) {
   auto* logger = program();

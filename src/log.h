@@ -2,6 +2,7 @@
 // One logger per target. They drop every record until the program installs its
 // sinks, so the headless core and its tests log for free.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,11 @@ void remove_sinks();
 
 // Writes an error record to every target's sinks and flushes them; used on a fatal stop.
 void flush_with_error(std::string_view message);
+
+// The log file's full path (UTF-8) while a file sink is installed, else empty: a stop
+// tells whoever cannot read standard error where the record of the run is.
+const std::string& file_place();
+void set_file_place(std::string place);
 
 }  // namespace tarnwick::log
 

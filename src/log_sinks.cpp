@@ -1,6 +1,7 @@
 #include "log_sinks.h"
 
 #include <ctime>
+#include <filesystem>
 #include <string_view>
 
 #include <spdlog/sinks/basic_file_sink.h>
@@ -100,6 +101,10 @@ bool install_loggers(const std::string& log_path) {
     // No log file is no reason not to play.
   }
   install_sinks(sinks, file_ok ? spdlog::level::trace : spdlog::level::info);
+  if (file_ok) {
+    std::error_code ignored;
+    set_file_place(platform::utf8_of(std::filesystem::absolute(platform::path_from_utf8(log_path), ignored)));
+  }
   return file_ok;
 }
 

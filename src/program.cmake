@@ -44,4 +44,8 @@ if(WIN32)
   target_sources(tarnwick PRIVATE ${CMAKE_BINARY_DIR}/generated/tarnwick.rc)
   set_source_files_properties(${CMAKE_BINARY_DIR}/generated/tarnwick.rc PROPERTIES
     OBJECT_DEPENDS "${TARNWICK_ICON};${TARNWICK_MANIFEST}")
+  # Its console companion, for consoles and scripts, which wait for it and read its status.
+  add_executable(tarnwick_console ${CMAKE_SOURCE_DIR}/src/console/main.cpp)
+  set_target_properties(tarnwick_console PROPERTIES OUTPUT_NAME tarnwick-console)
+  target_compile_options(tarnwick_console PRIVATE ${TARNWICK_WARNINGS})
 endif()

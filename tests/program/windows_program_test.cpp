@@ -70,7 +70,7 @@ TEST_F(WindowsProgramTest, ItsVersionIsTheGames) {
 TEST_F(WindowsProgramTest, ItsIconComesInTheSizesWindowsShows) {
   HMODULE module = LoadLibraryExW(program_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr);
-  HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  HRSRC group = FindResourceW(module, L"GLFW_ICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
   ASSERT_NE(group, nullptr) << "no icon";
   auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
   ASSERT_NE(directory, nullptr);
@@ -93,6 +93,34 @@ TEST_F(WindowsProgramTest, ItsIconComesInTheSizesWindowsShows) {
     DeleteObject(info.hbmMask);
     DestroyIcon(icon);
   }
+  FreeLibrary(module);
+}
+
+BOOL CALLBACK note_icon_group(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR names) {
+  auto* found = reinterpret_cast<std::vector<std::wstring>*>(names);
+  found->push_back(IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<std::uintptr_t>(name)) : name);
+  return TRUE;
+}
+
+// Both back ends' windows and Explorer show the one icon: GLFW loads it by the name
+// GLFW_ICON, SDL and Explorer take the first icon of the program.
+TEST_F(WindowsProgramTest, EveryWindowAndExplorerFindTheOneIcon) {
+  HMODULE module = LoadLibraryExW(program_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr);
+  std::vector<std::wstring> groups;
+  EnumResourceNamesW(module, MAKEINTRESOURCEW(14), note_icon_group, reinterpret_cast<LONG_PTR>(&groups));  // RT_GROUP_ICON
+  EXPECT_EQ(groups, std::vector<std::wstring>{L"GLFW_ICON"});
+  // The call GLFW makes for its window class.
+  HANDLE icon = LoadImageW(module, L"GLFW_ICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE);
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(static_cast<HICON>(icon), &info));
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+  EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXICON));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(static_cast<HICON>(icon));
   FreeLibrary(module);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -98,7 +99,45 @@ HANDLE output_file(const fs::path& file) {
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err) {
+// The message boxes a process shows: top-level dialogs of its own.
+struct BoxSearch {
+  DWORD process_id;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK find_box(HWND window, LPARAM search_address) {
+  auto* search = reinterpret_cast<BoxSearch*>(search_address);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t kind[16] = {};
+  GetClassNameW(window, kind, 16);
+  if (owner == search->process_id && std::wstring_view(kind) == L"#32770" && IsWindowVisible(window)) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
+// Reads and answers every message box the process shows until it ends.
+void answer_boxes(const PROCESS_INFORMATION& process, std::vector<std::string>& boxes) {
+  constexpr int kStepMs = 50;
+  for (int waited_ms = 0; waited_ms < kLongestRunMs; waited_ms += kStepMs) {
+    if (WaitForSingleObject(process.hProcess, kStepMs) != WAIT_TIMEOUT) return;
+    BoxSearch search{process.dwProcessId, {}};
+    EnumWindows(find_box, reinterpret_cast<LPARAM>(&search));
+    for (HWND box : search.found) {
+      // The text of a message box is its static control 0xFFFF.
+      wchar_t text[4096] = {};
+      GetDlgItemTextW(box, 0xFFFF, text, 4096);
+      char utf8[4 * 4096] = {};
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, static_cast<int>(sizeof utf8), nullptr, nullptr);
+      boxes.emplace_back(utf8);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+  }
+}
+
+int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err,
+        std::vector<std::string>& boxes) {
   std::wstring line = L"\"" + program.wstring() + L"\"";
   for (const std::string& arg : start.args) append_quoted(line, wide(arg));
   std::wstring environment = environment_block(start);
@@ -108,12 +147,20 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = out_file;
   startup.hStdError = err_file;
+  DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+  if (start.no_standard_streams) {
+    startup.hStdOutput = startup.hStdError = nullptr;
+    // The program attaches to the console of whoever started it: there must be none.
+    FreeConsole();
+    flags |= DETACHED_PROCESS;
+  }
   PROCESS_INFORMATION process{};
   int status = -1;
   if (out_file != INVALID_HANDLE_VALUE && err_file != INVALID_HANDLE_VALUE &&
-      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                     environment.data(), start.folder.c_str(), &startup, &process) != 0) {
-    if (WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_TIMEOUT) {
+      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, environment.data(),
+                     start.folder.c_str(), &startup, &process) != 0) {
+    answer_boxes(process, boxes);
+    if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
       TerminateProcess(process.hProcess, 128 + 9);
       WaitForSingleObject(process.hProcess, INFINITE);
     }
@@ -129,7 +176,8 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
 
 #else
 
-int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err) {
+int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err,
+        std::vector<std::string>& /*boxes*/) {
   const std::string exe = program.string();
   std::vector<char*> argv{const_cast<char*>(exe.c_str())};
   for (const std::string& a : start.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -169,7 +217,7 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
 ProgramRun run_program(const fs::path& program, const ProgramStart& start) {
   const fs::path out = start.folder / ".stdout", err = start.folder / ".stderr";
   ProgramRun r;
-  r.status = run(program, start, out, err);
+  r.status = run(program, start, out, err, r.boxes);
   r.out = whole_file(out);
   r.err = whole_file(err);
   std::error_code ignored;

@@ -14,6 +14,9 @@ struct ProgramRun {
   // could not be started.
   int status = -1;
   std::string out, err;
+  // Windows: the text of each message box the program showed; the run answered it
+  // with OK, as a player would, so that the program could end.
+  std::vector<std::string> boxes;
 };
 
 struct ProgramStart {
@@ -27,6 +30,9 @@ struct ProgramStart {
   std::vector<std::string> extra;
   // Start from no environment at all instead of this process's.
   bool empty_environment = false;
+  // Windows: as Explorer starts a program, with no standard streams and no console to
+  // attach to (this process gives its own up for good); `out` and `err` stay empty.
+  bool no_standard_streams = false;
 };
 
 // Every program run here ends at once; one still running after a minute went on into

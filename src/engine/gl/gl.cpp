@@ -1,17 +1,31 @@
 #include "engine/gl/gl.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "check.h"
 #include "command_line.h"
 #include "exit_status.h"
 
 namespace tarnwick::engine::gl {
 namespace {
 
-void before_gl_call(const char* /*name*/, GLADapiproc proc, int /*len_args*/, ...) {
-  if (proc == nullptr) panic("gl function was not loaded");
+// glad's hooks take no data of their own: the context they stop for is kept here.
+struct CheckedContext {
+  std::string failure_text;
+  ContextStrings found;
+};
+CheckedContext& checked_context() {
+  static CheckedContext context;
+  return context;
+}
+
+void before_gl_call(const char* name, GLADapiproc proc, int /*len_args*/, ...) {
+  if (proc != nullptr) [[likely]] {
+    return;
+  }
+  const CheckedContext& context = checked_context();
+  exit_with_message(context.failure_text + ": " + missing_function(context.found, name != nullptr ? name : ""));
 }
 
 void after_gl_call(void* /*ret*/, const char* /*name*/, GLADapiproc /*proc*/, int /*len_args*/, ...) {}
@@ -45,7 +59,37 @@ void uniform2(GLuint program, const char* name, Vec2 value) {
 
 }  // namespace
 
-void install_gl_call_hooks() {
+ContextStrings read_context(GLADloadfunc loader) {
+  ContextStrings found;
+  GLADapiproc proc = loader("glGetString");
+  if (proc == nullptr) return found;
+  PFNGLGETSTRINGPROC get_string = nullptr;
+  static_assert(sizeof get_string == sizeof proc);
+  std::memcpy(&get_string, &proc, sizeof proc);
+  const auto text = [get_string](GLenum name) {
+    // Null for what the context does not know, as OpenGL 1.1 does not know GLSL.
+    const GLubyte* value = get_string(name);
+    return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+  };
+  found.version = text(GL_VERSION);
+  found.shading_language = text(GL_SHADING_LANGUAGE_VERSION);
+  found.renderer = text(GL_RENDERER);
+  found.vendor = text(GL_VENDOR);
+  // A name the context did not know left an error that is no fault of the game's.
+  if (GLADapiproc get_error = loader("glGetError")) {
+    PFNGLGETERRORPROC clear = nullptr;
+    std::memcpy(&clear, &get_error, sizeof get_error);
+    clear();
+  }
+  return found;
+}
+
+void expect_context(GLADloadfunc loader, std::string_view failure_text, const ContextNeed& need) {
+  CheckedContext& context = checked_context();
+  context.failure_text = failure_text;
+  context.found = read_context(loader);
+  const std::string shortfall = context_shortfall(context.found, need);
+  if (!shortfall.empty()) exit_with_message(context.failure_text + ": " + shortfall);
   gladSetGLPreCallback(before_gl_call);
   gladSetGLPostCallback(after_gl_call);
 }

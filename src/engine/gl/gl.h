@@ -8,15 +8,23 @@
 
 #include "engine/assets.h"
 #include "engine/frame.h"
+#include "engine/gl_context.h"
 #include "log.h"
 #include "point.h"
 
 namespace tarnwick::engine::gl {
 
-// Every GL call goes through glad's debug hooks: one that the driver did not
-// provide stops the program the first time it is called, and nothing reads the
-// error flag behind ErrorCheck's back.
-void install_gl_call_hooks();
+// What the context that is current offers, read through the back end's own loader
+// before glad has loaded anything.
+ContextStrings read_context(GLADloadfunc loader);
+
+// Stops the program, as the back end's set-up failure `failure_text` (its words for a
+// context it could not make) followed by the reason, unless the current context
+// offers what `need` asks for. Called right after the context is made, before the
+// loader and the shaders, and it installs glad's debug hooks: a function the driver
+// did not provide after all stops the program in the same way, naming it, the first
+// time it is called; and nothing reads the error flag behind ErrorCheck's back.
+void expect_context(GLADloadfunc loader, std::string_view failure_text, const ContextNeed& need);
 
 // What follows a GL call: the error it left, if any, is logged as
 // "GL error [call]: code" under the back end's target. The SDL2 back end draws on;

@@ -73,16 +73,24 @@ void install_callbacks(GLFWwindow* window, EventQueue& queue) {
   });
 }
 
-// GLFW's last error as the stop message shows it.
+constexpr std::string_view kDisplayFailure = "tarnwick ERROR: Could not create the display.";
+
+// GLFW's last error as the stop message shows it. One that says the driver has no
+// OpenGL to make the context from (Windows without a graphics driver offers only
+// formats GLFW will not take) also says what the game needs and what to do.
 std::string toolkit_error() {
   const char* description = nullptr;
   const int code = glfwGetError(&description);
-  return fmt::format("ToolkitError {{ code: {}, description: \"{}\" }}", code,
-                     description != nullptr ? description : "");
+  std::string text = fmt::format("ToolkitError {{ code: {}, description: \"{}\" }}", code,
+                                 description != nullptr ? description : "");
+  if (code == GLFW_API_UNAVAILABLE || code == GLFW_VERSION_UNAVAILABLE || code == GLFW_FORMAT_UNAVAILABLE) {
+    text += ". " + std::string(context_remedy());
+  }
+  return text;
 }
 
 [[noreturn]] void expect_display(const std::string& error) {
-  exit_with_message("tarnwick ERROR: Could not create the display.: " + error);
+  exit_with_message(std::string(kDisplayFailure) + ": " + error);
 }
 
 GLADapiproc gl_function_loader(const char* name) {
@@ -207,10 +215,13 @@ void main_loop(std::unique_ptr<State> state) {
   GLFWwindow* window = glfwCreateWindow(kNativeDisplayPx.x, kNativeDisplayPx.y, "Tarnwick", nullptr, nullptr);
   if (window == nullptr) expect_display(toolkit_error());
   glfwMakeContextCurrent(window);
+  // The default context is whatever the driver has (OpenGL 1.1 on Windows without a
+  // graphics driver): the shaders need GLSL 1.50.
+  gl::expect_context(gl_function_loader, kDisplayFailure, kNativeContextNeed);
   glfwSwapInterval(1);
-  gl::install_gl_call_hooks();
-  // A context whose version cannot be read is no display to draw on.
-  if (gladLoadGL(gl_function_loader) == 0) expect_display("GlLoadError { description: \"no OpenGL version\" }");
+  // What glad finds missing of a version the check took (it gives up on a 3.x context
+  // without the extension list) stops the program by name when it is first called.
+  gladLoadGL(gl_function_loader);
 
   DecodedImage font = decode_png_rgba(font_png());
   if (!font.error.empty()) exit_with_message(font.error);

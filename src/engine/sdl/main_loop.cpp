@@ -28,6 +28,22 @@ constexpr gl::ErrorCheck kGlCheck{log::Target::EngineSdl, false};
 
 [[noreturn]] void expect_sdl_window() { fail("SDL window creation failed."); }
 
+constexpr std::string_view kContextFailure = "SDL GL context creation failed.";
+
+// A driver that cannot make the 3.3 core context leaves SDL with words of its own
+// ("Could not create GL context"); what a plain context of the same driver offers
+// tells the player why.
+[[noreturn]] void context_refused(SDL_Window* window) {
+  const std::string error = SDL_GetError();
+  SDL_GL_ResetAttributes();
+  ContextStrings plain;
+  if (SDL_GLContext any = SDL_GL_CreateContext(window)) {
+    plain = gl::read_context(gl_function_loader);
+    SDL_GL_DeleteContext(any);
+  }
+  exit_with_message(std::string(kContextFailure) + ": " + engine::context_refused(error, plain));
+}
+
 // Without a display SDL falls back to a driver that shows nothing, and the game would
 // run unseen at full speed until it is killed. Such a driver is taken only when the
 // user asked for it by name.
@@ -132,9 +148,10 @@ void main_loop(std::unique_ptr<State> state) {
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (window == nullptr) expect_sdl_window();
   SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (context == nullptr) fail("SDL GL context creation failed.");
-
-  gl::install_gl_call_hooks();
+  if (context == nullptr) context_refused(window);
+  // SDL hands back whatever the driver has when it cannot make the context asked for
+  // (Windows without a graphics driver gives OpenGL 1.1): it must be checked.
+  gl::expect_context(gl_function_loader, kContextFailure, kSdlContextNeed);
   gladLoadGL(gl_function_loader);
 
   DecodedImage font = decode_png_rgba(font_png());
