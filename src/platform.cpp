@@ -174,6 +174,10 @@ void attach_to_parent_console(bool out_given, bool error_given) {
 
 void start_desktop_program() {
   declare_dpi_awareness();
+  // An internal-error stop shows its own box; the runtime's box of an abort
+  // ("abnormal program termination") would come after it, so its text goes to
+  // standard error instead.
+  _set_error_mode(_OUT_TO_STDERR);
   const bool out_given = handed_over(STD_OUTPUT_HANDLE);
   const bool error_given = handed_over(STD_ERROR_HANDLE);
   g_error_reaches_someone = error_given;
