@@ -1,5 +1,9 @@
 # What the Windows build adds to the project (the toolchain is cmake/windows-x86_64.cmake).
 
+# CTest and gtest_discover_tests run the test programs under wine, through the runner that
+# tells wine's own failure at a process's end from the test's.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-test)
+
 # Windows' headers without their rarely used parts and without the min/max macros; the
 # wide-character (W) functions by default.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
