@@ -485,6 +485,15 @@ TEST_F(UpdateTest, ALoadedGameEndsTheProgramAsTheRunSaysNotAsItsFile) {
 // commands never wait beyond their bound however long the flood goes on, a click
 // on a carried item still goes first, and the game saves and loads back.
 TEST_F(UpdateTest, AFloodOfKeysFillsTheQueuesOnlyToTheirBounds) {
+  // The same map every run, and bare ground on the walk north: an item picked up on
+  // the way, or a blast that holds the turn, would change what the click meets.
+  state = new_game_with_seed(20261221, kWorldSize, 30, 17, {47, 30}, false, ReplayLog(), false);
+  for (int32_t y = -12; y <= 0; ++y) {
+    Cell* cell = state.world.cell_mut(state.player.pos + Point{0, y});
+    ASSERT_NE(cell, nullptr);
+    cell->tile.kind = TileKind::Empty;
+    cell->items.clear();
+  }
   state.player.inventory.push_back(kFoodItem);
   const std::vector<Key> flood(3 * kMostFrameKeys, key(KeyCode::K));
   for (int i = 0; i < 4; ++i) {
