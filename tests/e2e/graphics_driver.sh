@@ -2,10 +2,12 @@
 # OpenGL 2.1 with GLSL 1.20 is too little for either back end: the program stops at once
 # with status 1 and says, after the back end's own words for a context it could not
 # make, what the driver offers and what the game needs. Told to offer 3.2 with GLSL 1.50,
-# it is enough for the native back end and not for the SDL2 back end. On Windows the
-# program tests then play Windows' own OpenGL without a driver with a stand-in
-# opengl32.dll, and check the message boxes of a program started as from Explorer, of
-# such a stop and of an internal error; they need this display for the windows they make.
+# it is enough for the native back end and not for the SDL2 back end. On Linux a stand-in
+# GLX without a double-buffered format plays a driver whose formats GLFW cannot take. On
+# Windows the program tests then play Windows' own OpenGL without a driver with a
+# stand-in opengl32.dll, and check the message boxes of a program started as from
+# Explorer, of such a stop and of an internal error; they need this display for the
+# windows they make.
 source "$E2E_LIB"
 
 case "$E2E_BACKEND" in
@@ -39,6 +41,16 @@ else
   close_window
   wait_exit
   [ "$EXIT_STATUS" = 0 ] || fail "closing the window on an OpenGL 3.2 driver ended the program with status $EXIT_STATUS"
+fi
+
+if [ "$E2E_PLATFORM" = linux ] && [ "$E2E_BACKEND" = opengl ]; then
+  # GLFW's own words for it: no format it would take, which is the driver's shortfall too.
+  standin=$E2E_BUILD/standin-driver
+  [ -f "$standin/libGL.so.1" ] || fail "no stand-in GLX in $standin"
+  run_to_stop LD_LIBRARY_PATH="$standin${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  [ "$EXIT_STATUS" = 1 ] || fail "a GLX without a usable format ended the program with status $EXIT_STATUS: $(cat game.err)"
+  expected="${failure}ToolkitError { code: 65545, description: \"GLX: Failed to find a suitable GLXFBConfig\" }. $remedy"
+  [ "$STOP_MESSAGE" = "$expected" ] || fail "a GLX without a usable format stopped with: $STOP_MESSAGE"
 fi
 
 if [ "$E2E_PLATFORM" = windows ]; then
