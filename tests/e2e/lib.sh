@@ -140,6 +140,19 @@ wait_exit() {
   fail "the program did not end"  # end_game stops it
 }
 
+# run_to_stop [NAME=VALUE...]: runs the program here on the back end under test, with
+# those variables, until it ends of its own accord, as it does when it cannot start. Its
+# status goes to EXIT_STATUS, the last line of its standard error (where a stop's message
+# comes last) to STOP_MESSAGE.
+STOP_MESSAGE=
+run_to_stop() {
+  env "$@" "$TARNWICK" "${BACKEND_ARGS[@]}" >game.out 2>game.err &
+  GAME_PID=$!
+  # A slow start under wine takes a while before it stops.
+  wait_exit 60
+  STOP_MESSAGE=$(tail -n 1 game.err | tr -d '\r')
+}
+
 # keys KEY...: typed into the focused window, as a player would.
 keys() {
   for k in "$@"; do

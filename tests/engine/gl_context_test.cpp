@@ -98,6 +98,30 @@ TEST(ContextCheck, ShowsOnlyPrintableDriverTextOfAReadableLength) {
       << reason;
 }
 
+TEST(ContextCheck, KeepsDriverTextUpToItsEdges) {
+  struct Edge {
+    std::string driver;
+    std::string shown;
+  };
+  const Edge edges[] = {
+      {" ", " "},        // 0x20, the first printable character
+      {"~", "~"},        // 0x7e, the last
+      {"\x1f", "?"},     // just below
+      {"\x7f", "?"},     // just above
+      {std::string(99, 'r'), std::string(99, 'r')},
+      {std::string(100, 'r'), std::string(100, 'r')},
+      {std::string(101, 'r'), std::string(100, 'r') + "..."},
+      // The cut counts what the driver wrote, not what is shown of it.
+      {std::string(99, 'r') + "\x01", std::string(99, 'r') + "?"},
+      {std::string(100, 'r') + "\x01", std::string(100, 'r') + "..."},
+  };
+  for (const Edge& e : edges) {
+    const std::string reason = context_shortfall({"1.1.0", "", e.driver, ""}, kSdlContextNeed);
+    EXPECT_NE(reason.find("(renderer \"" + e.shown + "\")."), std::string::npos)
+        << e.driver.size() << " characters: " << reason;
+  }
+}
+
 TEST(ContextCheck, ARefusedContextKeepsTheToolkitsWordsAndSaysWhatAPlainOneOffers) {
   EXPECT_EQ(context_refused("Could not create GL context: Success.", {"2.1 Mesa 22.3.6", "1.20", "llvmpipe", ""}),
             "Could not create GL context: Success. The graphics driver offers OpenGL 2.1 Mesa 22.3.6 with GLSL "
