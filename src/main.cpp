@@ -59,7 +59,7 @@ int run(int argc, char** argv) {
   }
   const CommandLine& args = *parsed.args;
   ReplayOptions replay = check_replay_options(args);
-  if (!replay.error.empty()) exit_with_message(replay.error);
+  if (!replay.error.empty()) exit_for_command_line(replay.error);
 
   std::optional<std::filesystem::path> replay_log;
   if (replay.replay_log) replay_log = platform::path_from_utf8(*replay.replay_log);

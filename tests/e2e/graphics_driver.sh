@@ -20,6 +20,9 @@ case "$message" in
   "$failure"*"The graphics driver offers OpenGL 2.1 Mesa "*" with GLSL 1.20 (renderer \"llvmpipe"*"Tarnwick needs OpenGL 3.3, or 3.2 with --opengl, from a graphics driver"*) ;;
   *) fail "the stop does not say what the driver offers and what the game needs: $message" ;;
 esac
+# A player asked for the log has the reason to send: it is the log's last record.
+[ "$(tail -n 1 tarnwick.log | tr -d '\r' | cut -d ' ' -f 2-)" = "[ERROR] $message" ] ||
+  fail "the log does not end with the stop's reason: $(tail -n 3 tarnwick.log)"
 
 if [ "$E2E_PLATFORM" = windows ]; then
   # With them the message box of an internal error, which needs a display too.

@@ -27,12 +27,6 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// The console's records come first; a stop's message is the last line.
-std::string last_line(const std::string& text) {
-  const size_t line = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
-  return text.substr(line == std::string::npos ? 0 : line + 1);
-}
-
 using RunResult = test_support::ProgramRun;
 
 class ProgramTest : public ::testing::Test {
@@ -175,11 +169,26 @@ TEST_F(ProgramTest, WithoutALogFileTheConsoleStillGetsTheRecords) {
   EXPECT_NE(r.err.find(kRemoteRecord), std::string::npos) << r.err;
 }
 
+// A stop after the command line says why once, last, on standard error and records it
+// as the log's last record: a player asked for the log has the reason to send.
+void expect_stop_told_and_logged(const RunResult& r, const fs::path& log, std::string_view message_start,
+                                 const std::string& shown) {
+  const std::string record = test_support::last_record(log);
+  ASSERT_TRUE(record.starts_with("[ERROR] ")) << shown << ": " << record;
+  const std::string message = record.substr(std::string_view("[ERROR] ").size());
+  EXPECT_TRUE(message.starts_with(message_start)) << shown << ": " << message;
+  EXPECT_TRUE(r.err.ends_with(message + "\n")) << shown << ": " << r.err;
+  EXPECT_EQ(r.err.find(message), r.err.size() - message.size() - 1) << shown << ", said twice: " << r.err;
+}
+
 TEST_F(ProgramTest, AReplayLogThatCannotBeCreatedStopsTheStart) {
   RunResult r = run({"--replay-file", "no/such/folder/r.log", "--remote"});
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("Failed to create the replay file at"), std::string::npos) << r.err;
+  // The reason spans two lines.
+  EXPECT_NE(r.err.find("Failed to create the replay file at 'no/such/folder/r.log'.\nReason: '"), std::string::npos)
+      << r.err;
   EXPECT_EQ(r.err.find("remote"), std::string::npos) << r.err;
+  expect_stop_told_and_logged(r, dir_ / "tarnwick.log", "Failed to create the replay file at", "replay log");
 }
 
 TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
@@ -194,7 +203,7 @@ TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
   for (const Case& c : cases) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.args[0];
-    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << r.err;
+    expect_stop_told_and_logged(r, dir_ / "tarnwick.log", c.message_start, c.args[0]);
   }
 }
 
@@ -217,7 +226,7 @@ TEST_F(ProgramTest, WithAnEmptyEnvironmentEachBackEndStopsForWantOfADisplay) {
     const std::string shown = ::testing::PrintToString(c.args);
     RunResult r = run_in_empty_environment(c.args);
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << shown << ": " << r.err;
+    expect_stop_told_and_logged(r, dir_ / "tarnwick.log", c.message_start, shown);
     // It stopped before the game's first frame.
     EXPECT_EQ(slurp(dir_ / "tarnwick.log").find("tarnwick::game"), std::string::npos) << shown;
   }
