@@ -10,8 +10,9 @@ namespace tarnwick {
 namespace {
 
 void tell_unlogged(std::string_view message, std::string_view box) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-  std::fflush(stderr);
+  std::FILE* err = platform::standard_error();
+  std::fprintf(err, "%.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(err);
   platform::show_stop_message(box);
 }
 

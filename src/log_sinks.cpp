@@ -86,7 +86,7 @@ void ConsoleSink::flush_() {
 
 bool install_loggers(const std::string& log_path) {
   std::vector<spdlog::sink_ptr> sinks;
-  auto console = std::make_shared<ConsoleSink>(stdout, stderr);
+  auto console = std::make_shared<ConsoleSink>(platform::standard_output(), platform::standard_error());
   console->set_level(spdlog::level::info);
   sinks.push_back(console);
 

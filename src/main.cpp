@@ -52,8 +52,8 @@ int run(int argc, char** argv) {
   for (const std::string& a : arguments) argument_texts.push_back(a.c_str());
   ParsedCommandLine parsed = parse_command_line(static_cast<int>(argument_texts.size()), argument_texts.data());
   if (!parsed.args) {
-    std::fputs(parsed.out.c_str(), stdout);
-    std::fputs(parsed.err.c_str(), stderr);
+    std::fputs(parsed.out.c_str(), platform::standard_output());
+    std::fputs(parsed.err.c_str(), platform::standard_error());
     if (parsed.exit_status != 0) platform::show_stop_message(parsed.err);
     return parsed.exit_status;
   }
