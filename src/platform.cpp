@@ -79,7 +79,8 @@ bool handed_over(DWORD which) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// Whether standard error reaches someone: handed over, or the console.
+// Whether standard output and error reach someone: handed over, or the console.
+bool g_output_reaches_someone = false;
 bool g_error_reaches_someone = false;
 // The console's streams, where they stand in for standard output and error.
 std::FILE* g_console_output = nullptr;
@@ -201,6 +202,12 @@ void write_to_console(bool out_given, bool error_given) {
   if (g_console_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) std::atexit(restore_console_code_page);
 }
 
+void show_box(std::string_view text, UINT icon) {
+  // The parser's texts end in a line break, which a box would show as an empty line.
+  while (text.ends_with('\n')) text.remove_suffix(1);
+  MessageBoxW(nullptr, wide_from_utf8(text).c_str(), L"Tarnwick", MB_OK | icon | MB_SETFOREGROUND);
+}
+
 }  // namespace
 
 void start_desktop_program() {
@@ -212,6 +219,7 @@ void start_desktop_program() {
   const bool out_given = handed_over(STD_OUTPUT_HANDLE);
   const bool error_given = handed_over(STD_ERROR_HANDLE);
   if (!out_given || !error_given) write_to_console(out_given, error_given);
+  g_output_reaches_someone = out_given || g_console_output != nullptr;
   g_error_reaches_someone = error_given || g_console_error != nullptr;
   write_bytes_unchanged(stdout);
   write_bytes_unchanged(stderr);
@@ -221,8 +229,11 @@ std::FILE* standard_output() { return g_console_output != nullptr ? g_console_ou
 std::FILE* standard_error() { return g_console_error != nullptr ? g_console_error : stderr; }
 
 void show_stop_message(std::string_view message) {
-  if (g_error_reaches_someone) return;
-  MessageBoxW(nullptr, wide_from_utf8(message).c_str(), L"Tarnwick", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  if (!g_error_reaches_someone) show_box(message, MB_ICONERROR);
+}
+
+void show_answer(std::string_view text) {
+  if (!g_output_reaches_someone) show_box(text, MB_ICONINFORMATION);
 }
 
 #else
@@ -278,6 +289,8 @@ std::FILE* standard_output() { return stdout; }
 std::FILE* standard_error() { return stderr; }
 
 void show_stop_message(std::string_view) {}
+
+void show_answer(std::string_view) {}
 
 #endif
 

@@ -88,4 +88,8 @@ std::FILE* standard_error();
 // (started from Explorer). Nothing otherwise, and nothing elsewhere.
 void show_stop_message(std::string_view message);
 
+// The same for an answer the program gives instead of playing (its help, its
+// version), when standard output reaches nobody.
+void show_answer(std::string_view text);
+
 }  // namespace tarnwick::platform

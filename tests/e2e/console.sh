@@ -3,7 +3,8 @@
 # companion starts the game and the game finds the console itself, whether the host left
 # it attached or not. The version, a usage error, and records of both streams reach the
 # console in order, the status is the game's, and no message box comes up while a console
-# reads.
+# reads. On Windows the program tests of the boxes that a start as from Explorer shows
+# follow; they need this display.
 source "$E2E_LIB"
 
 # Nothing here depends on the window back end: one run is enough.
@@ -60,3 +61,9 @@ shows "The following argument was not expected: --bogus" "Run with --help for mo
 in_console --replay-file r.log --remote
 shows "[INFO] Recording the gameplay to 'r.log'" "[ERROR] The \"remote\" feature was not compiled in." "status 0"
 
+if [ "$E2E_PLATFORM" = windows ]; then
+  "$E2E_WINE" "$E2E_BUILD/tarnwick_tests.exe" \
+    --gtest_filter="ProgramTest.HelpAndVersionPrintAndSucceed:ProgramTest.StartedAsFromExplorer*" \
+    >boxes.out 2>&1 || fail "the tests of the boxes failed: $(cat boxes.out)"
+  grep -q '^\[  PASSED  \] 2 tests' boxes.out || fail "the tests of the boxes did not all run: $(cat boxes.out)"
+fi

@@ -74,6 +74,7 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
     EXPECT_EQ(r.status, 1) << shown;
     EXPECT_NE(r.err, "") << shown;
     EXPECT_EQ(r.out, "") << shown;
+    EXPECT_TRUE(r.boxes.empty()) << shown << ": a box beside a standard error that is read";
     EXPECT_TRUE(fs::exists(dir_ / "tarnwick.log")) << shown;
     fs::remove(dir_ / "tarnwick.log");
     // Nothing else: no replay log under an option's name.
@@ -93,8 +94,43 @@ TEST_F(ProgramTest, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(help.err, "");
   RunResult version = run({"-V"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_NE(version.out, "");
+  EXPECT_EQ(version.out, "Tarnwick " TARNWICK_VERSION "\n");
+  // Standard output is read: no box beside it.
+  EXPECT_TRUE(help.boxes.empty()) << help.boxes.front();
+  EXPECT_TRUE(version.boxes.empty()) << version.boxes.front();
 }
+
+#ifdef _WIN32
+// Started as from Explorer or a shortcut, where standard output and error reach nobody,
+// what the program says instead of playing shows in a box; the usage error's box says
+// where the options are listed, not to run with --help, which such a player cannot.
+// The boxes need a desktop, which the real-window tests give (tests/e2e/console.sh).
+TEST_F(ProgramTest, StartedAsFromExplorerItsAnswersAndItsUsageErrorShowInABox) {
+  if (!test_support::desktop_available()) GTEST_SKIP() << "no desktop to show a message box on";
+  const std::string help = run({"--help"}).out;
+  ASSERT_TRUE(help.ends_with("Written by the Tarnwick developers.\n")) << help;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string box;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, help.substr(0, help.size() - 1)},
+      {{"--version"}, 0, "Tarnwick " TARNWICK_VERSION},
+      {{"--bogus"}, 1,
+       "The following argument was not expected: --bogus\n\nThe options are listed in README.txt beside the game, "
+       "and by tarnwick-console --help in a console opened in the game's folder."},
+  };
+  for (const Case& c : cases) {
+    test_support::ProgramStart start{c.args, dir_, {}, {}};
+    start.no_standard_streams = true;
+    const RunResult r = test_support::run_program(program_path(), start);
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    ASSERT_EQ(r.boxes.size(), 1u) << c.args[0];
+    EXPECT_EQ(r.boxes[0], c.box) << c.args[0];
+  }
+}
+#endif
 
 TEST_F(ProgramTest, ReplayChecksStopBeforeAnyGameWithTheirMessage) {
   struct Case {
