@@ -50,6 +50,11 @@ TEST_F(InternalErrorProbe, SaysItOnceOnStandardErrorAndLastInTheLog) {
   EXPECT_EQ(watched.err, std::string(kMessage) + "\n");
   EXPECT_EQ(test_support::last_record(dir_ / "tarnwick.log"), "[ERROR] " + std::string(kMessage));
   EXPECT_TRUE(watched.boxes.empty()) << watched.boxes.front();
+#ifdef _WIN32
+  // The runtime's abort writes its message to standard error, where the program's own
+  // stop has already said why, instead of showing a box of its own (_OUT_TO_STDERR).
+  EXPECT_EQ(watched.out, "C runtime error mode: 1\n");
+#endif
 }
 
 #ifdef _WIN32
