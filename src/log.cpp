@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <spdlog/sinks/sink.h>
+
 namespace tarnwick::log {
 namespace {
 
@@ -27,9 +29,14 @@ std::array<std::shared_ptr<spdlog::logger>, kNames.size()>& loggers() {
   return all;
 }
 
-std::string& place_of_file() {
-  static std::string place;
-  return place;
+struct LogFile {
+  std::string place;
+  spdlog::sink_ptr sink;
+};
+
+LogFile& log_file() {
+  static LogFile file;
+  return file;
 }
 
 }  // namespace
@@ -51,17 +58,20 @@ void remove_sinks() {
     logger->sinks().clear();
     logger->set_level(spdlog::level::off);
   }
-  place_of_file().clear();
+  log_file() = {};
 }
 
-const std::string& file_place() { return place_of_file(); }
-void set_file_place(std::string place) { place_of_file() = std::move(place); }
+const std::string& file_place() { return log_file().place; }
 
-void flush_with_error(std::string_view message) {
-  auto* logger = program();
-  if (logger->sinks().empty()) return;
-  logger->error("{}", message);
-  logger->flush();
+void set_file(std::string place, spdlog::sink_ptr sink) { log_file() = {std::move(place), std::move(sink)}; }
+
+void record_stop(std::string_view message) {
+  const spdlog::sink_ptr& sink = log_file().sink;
+  if (!sink) return;
+  const std::string_view target = target_name(Target::Program);
+  sink->log(spdlog::details::log_msg(spdlog::string_view_t(target.data(), target.size()), spdlog::level::err,
+                                     spdlog::string_view_t(message.data(), message.size())));
+  sink->flush();
 }
 
 }  // namespace tarnwick::log

@@ -34,13 +34,16 @@ void install_sinks(const std::vector<spdlog::sink_ptr>& sinks, spdlog::level::le
 // Back to dropping everything (tests that installed sinks put things back).
 void remove_sinks();
 
-// Writes an error record to every target's sinks and flushes them; used on a fatal stop.
-void flush_with_error(std::string_view message);
+// Writes why the program stops into the log file, as an error record, when there is
+// one. Only the file: the console gets the stop's own text from whoever stops, and a
+// record of it there too would show the reason twice.
+void record_stop(std::string_view message);
 
 // The log file's full path (UTF-8) while a file sink is installed, else empty: a stop
 // tells whoever cannot read standard error where the record of the run is.
 const std::string& file_place();
-void set_file_place(std::string place);
+// The file sink among the installed ones, and where its file is.
+void set_file(std::string place, spdlog::sink_ptr sink);
 
 }  // namespace tarnwick::log
 

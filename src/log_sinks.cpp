@@ -86,26 +86,27 @@ void ConsoleSink::flush_() {
 
 bool install_loggers(const std::string& log_path) {
   std::vector<spdlog::sink_ptr> sinks;
-  auto console = std::make_shared<ConsoleSink>(stdout, stderr);
+  auto console = std::make_shared<ConsoleSink>(platform::standard_output(), platform::standard_error());
   console->set_level(spdlog::level::info);
   sinks.push_back(console);
 
-  bool file_ok = false;
+  spdlog::sink_ptr file;
   try {
-    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(log_path, /*truncate=*/true);
+    file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(log_path, /*truncate=*/true);
     file->set_formatter(std::make_unique<RecordFormatter>());
     file->set_level(spdlog::level::trace);
     sinks.push_back(file);
-    file_ok = true;
   } catch (const spdlog::spdlog_ex&) {
     // No log file is no reason not to play.
   }
-  install_sinks(sinks, file_ok ? spdlog::level::trace : spdlog::level::info);
-  if (file_ok) {
+  install_sinks(sinks, file ? spdlog::level::trace : spdlog::level::info);
+  std::string place;
+  if (file) {
     std::error_code ignored;
-    set_file_place(platform::utf8_of(std::filesystem::absolute(platform::path_from_utf8(log_path), ignored)));
+    place = platform::utf8_of(std::filesystem::absolute(platform::path_from_utf8(log_path), ignored));
   }
-  return file_ok;
+  set_file(std::move(place), file);
+  return file != nullptr;
 }
 
 }  // namespace tarnwick::log

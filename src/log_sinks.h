@@ -36,7 +36,7 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
   std::FILE* err_;
 };
 
-// Installs the console logger (Info and above, to stdout and stderr) and, when the
+// Installs the console logger (Info and above, to standard output and error) and, when the
 // file can be created, the file logger (everything, truncated each run, written
 // through on every record). A file that cannot be created is silently left out;
 // then nothing below Info is even formatted. Returns whether the file logger runs.

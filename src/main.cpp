@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <variant>
 
@@ -42,6 +43,18 @@ void run_opengl(State state) {
 #endif
 }
 
+// The parser sends whoever typed a bad option to --help. A player who started the game
+// from Explorer or a shortcut, the only one who sees this in a box, has nowhere to
+// type it: the box says where the options are listed instead.
+std::string usage_error_for_a_box(std::string_view error) {
+  constexpr std::string_view kHelpHint = "Run with --help for more information.";
+  std::string text(error);
+  if (const size_t hint = text.rfind(kHelpHint); hint != std::string::npos) text.erase(hint);
+  while (text.ends_with('\n')) text.pop_back();
+  return text + "\n\nThe options are listed in README.txt beside the game, and by tarnwick-console --help in a "
+                "console opened in the game's folder.";
+}
+
 int run(int argc, char** argv) {
   platform::start_desktop_program();
   log::install_loggers("tarnwick.log");
@@ -52,14 +65,18 @@ int run(int argc, char** argv) {
   for (const std::string& a : arguments) argument_texts.push_back(a.c_str());
   ParsedCommandLine parsed = parse_command_line(static_cast<int>(argument_texts.size()), argument_texts.data());
   if (!parsed.args) {
-    std::fputs(parsed.out.c_str(), stdout);
-    std::fputs(parsed.err.c_str(), stderr);
-    if (parsed.exit_status != 0) platform::show_stop_message(parsed.err);
+    std::fputs(parsed.out.c_str(), platform::standard_output());
+    std::fputs(parsed.err.c_str(), platform::standard_error());
+    if (parsed.exit_status != 0) {
+      platform::show_stop_message(usage_error_for_a_box(parsed.err));
+    } else {
+      platform::show_answer(parsed.out);
+    }
     return parsed.exit_status;
   }
   const CommandLine& args = *parsed.args;
   ReplayOptions replay = check_replay_options(args);
-  if (!replay.error.empty()) exit_with_message(replay.error);
+  if (!replay.error.empty()) exit_for_command_line(replay.error);
 
   std::optional<std::filesystem::path> replay_log;
   if (replay.replay_log) replay_log = platform::path_from_utf8(*replay.replay_log);

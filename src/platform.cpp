@@ -79,8 +79,12 @@ bool handed_over(DWORD which) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// Whether standard error reaches someone: handed over, or the parent's console.
+// Whether standard output and error reach someone: handed over, or the console.
+bool g_output_reaches_someone = false;
 bool g_error_reaches_someone = false;
+// The console's streams, where they stand in for standard output and error.
+std::FILE* g_console_output = nullptr;
+std::FILE* g_console_error = nullptr;
 UINT g_console_code_page = 0;
 
 void restore_console_code_page() { SetConsoleOutputCP(g_console_code_page); }
@@ -159,15 +163,49 @@ void write_bytes_unchanged(std::FILE* stream) {
   if (fd >= 0) _setmode(fd, _O_BINARY);
 }
 
-void attach_to_parent_console(bool out_given, bool error_given) {
-  if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) return;
-  // Only the streams that were not handed over: a redirected one keeps its file.
-  if (!out_given && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IONBF, 0);
-  if (!error_given && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
-  g_error_reaches_someone = true;
+// A console program that starts this one may leave it attached to its console
+// already, or not: that differs between Windows' console hosts (wine attaches it). An
+// attached program cannot attach again (ERROR_ACCESS_DENIED) but opens the console's
+// streams all the same.
+bool find_console() {
+  return AttachConsole(ATTACH_PARENT_PROCESS) != 0 || GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+// A stream of its own on the console, not the C runtime's stdout reopened: a GUI
+// program's stdout has no file behind it, and not every runtime lets freopen give it one.
+std::FILE* open_console_stream() {
+  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return nullptr;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(console), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(console);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, "wb");
+  if (stream == nullptr) {
+    _close(fd);
+    return nullptr;
+  }
+  // Unbuffered, so that what goes to standard output and error shows in the order written.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  return stream;
+}
+
+// Only the streams that were not handed over: a redirected one keeps its file.
+void write_to_console(bool out_given, bool error_given) {
+  if (!find_console()) return;
+  if (!out_given) g_console_output = open_console_stream();
+  if (!error_given) g_console_error = open_console_stream();
   // The program's texts are UTF-8; the console shows them so while it runs.
   g_console_code_page = GetConsoleOutputCP();
   if (g_console_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) std::atexit(restore_console_code_page);
+}
+
+void show_box(std::string_view text, UINT icon) {
+  // The parser's texts end in a line break, which a box would show as an empty line.
+  while (text.ends_with('\n')) text.remove_suffix(1);
+  MessageBoxW(nullptr, wide_from_utf8(text).c_str(), L"Tarnwick", MB_OK | icon | MB_SETFOREGROUND);
 }
 
 }  // namespace
@@ -180,15 +218,22 @@ void start_desktop_program() {
   _set_error_mode(_OUT_TO_STDERR);
   const bool out_given = handed_over(STD_OUTPUT_HANDLE);
   const bool error_given = handed_over(STD_ERROR_HANDLE);
-  g_error_reaches_someone = error_given;
-  if (!out_given || !error_given) attach_to_parent_console(out_given, error_given);
+  if (!out_given || !error_given) write_to_console(out_given, error_given);
+  g_output_reaches_someone = out_given || g_console_output != nullptr;
+  g_error_reaches_someone = error_given || g_console_error != nullptr;
   write_bytes_unchanged(stdout);
   write_bytes_unchanged(stderr);
 }
 
+std::FILE* standard_output() { return g_console_output != nullptr ? g_console_output : stdout; }
+std::FILE* standard_error() { return g_console_error != nullptr ? g_console_error : stderr; }
+
 void show_stop_message(std::string_view message) {
-  if (g_error_reaches_someone) return;
-  MessageBoxW(nullptr, wide_from_utf8(message).c_str(), L"Tarnwick", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  if (!g_error_reaches_someone) show_box(message, MB_ICONERROR);
+}
+
+void show_answer(std::string_view text) {
+  if (!g_output_reaches_someone) show_box(text, MB_ICONINFORMATION);
 }
 
 #else
@@ -240,7 +285,12 @@ std::vector<std::string> utf8_arguments(int argc, const char* const* argv) { ret
 
 void start_desktop_program() {}
 
+std::FILE* standard_output() { return stdout; }
+std::FILE* standard_error() { return stderr; }
+
 void show_stop_message(std::string_view) {}
+
+void show_answer(std::string_view) {}
 
 #endif
 

@@ -73,14 +73,23 @@ std::vector<std::string> utf8_arguments(int argc, const char* const* argv);
 // first call of the program. On Windows, where the program has no console window of
 // its own: standard output and error that were handed over (a file, a pipe, a
 // terminal) stay as they are, and otherwise they go to the console of whoever started
-// the program, if one did; and the program draws in the display's own pixels on
-// every monitor, so that Windows scales neither back end's window. Elsewhere it does
-// nothing.
+// the program, if one did, whether that left the program attached to it or not; and
+// the program draws in the display's own pixels on every monitor, so that Windows
+// scales neither back end's window. Elsewhere it does nothing.
 void start_desktop_program();
+
+// Where the program writes what goes to standard output and error: stdout and
+// stderr, or on Windows the console that start_desktop_program found in their place.
+std::FILE* standard_output();
+std::FILE* standard_error();
 
 // Shows why the program stops to a user who cannot read standard error: on Windows a
 // message box when the program had no console and no standard error to write to
 // (started from Explorer). Nothing otherwise, and nothing elsewhere.
 void show_stop_message(std::string_view message);
+
+// The same for an answer the program gives instead of playing (its help, its
+// version), when standard output reaches nobody.
+void show_answer(std::string_view text);
 
 }  // namespace tarnwick::platform

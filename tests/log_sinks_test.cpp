@@ -149,6 +149,11 @@ TEST_F(InstallLoggersTest, FileTakesEveryLevelAtOnceAndStartsEmptyEachRun) {
   EXPECT_NE(text.find("[DEBUG] tarnwick::state: seed 7\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[WARN] careful\n"), std::string::npos) << text;
   EXPECT_EQ(log::game()->level(), spdlog::level::trace);
+  // A stop's reason is there too before the program ends, as an error record.
+  record_stop("no display");
+  const std::string stopped = slurp(path);
+  ASSERT_TRUE(stopped.starts_with(text)) << stopped;
+  EXPECT_EQ(stopped.substr(text.size() + std::string_view("14:03:07 ").size()), "[ERROR] no display\n");
 }
 
 TEST_F(InstallLoggersTest, WithoutTheFileOnlyInfoAndAboveAreBuilt) {
@@ -163,6 +168,9 @@ TEST_F(InstallLoggersTest, WithoutTheFileOnlyInfoAndAboveAreBuilt) {
   EXPECT_EQ(log::game()->level(), spdlog::level::info);
   EXPECT_FALSE(log::game()->should_log(spdlog::level::debug));
   EXPECT_TRUE(log::game()->should_log(spdlog::level::info));
+  // A stop then has no file to record its reason in, and says it on the console alone.
+  record_stop("no display");
+  EXPECT_EQ(file_place(), "");
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ case "$STOP_MESSAGE" in
   "$failure"*"The graphics driver offers OpenGL 2.1 Mesa "*" with GLSL 1.20 (renderer \"llvmpipe"*"$remedy") ;;
   *) fail "the stop does not say what the driver offers and what the game needs: $STOP_MESSAGE" ;;
 esac
+# A player asked for the log has the reason to send: it is the log's last record.
+[ "$(tail -n 1 tarnwick.log | tr -d '\r' | cut -d ' ' -f 2-)" = "[ERROR] $STOP_MESSAGE" ] ||
+  fail "the log does not end with the stop's reason: $(tail -n 3 tarnwick.log)"
 
 # The SDL2 back end's 3.3 core context is more than a 3.2 driver makes; the native back
 # end takes the driver's own context, and the shaders' GLSL 1.50 is in it.

@@ -27,12 +27,6 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// The console's records come first; a stop's message is the last line.
-std::string last_line(const std::string& text) {
-  const size_t line = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
-  return text.substr(line == std::string::npos ? 0 : line + 1);
-}
-
 using RunResult = test_support::ProgramRun;
 
 class ProgramTest : public ::testing::Test {
@@ -80,6 +74,7 @@ TEST_F(ProgramTest, ParserErrorsEndWithStatusOneAfterTheLoggersStarted) {
     EXPECT_EQ(r.status, 1) << shown;
     EXPECT_NE(r.err, "") << shown;
     EXPECT_EQ(r.out, "") << shown;
+    EXPECT_TRUE(r.boxes.empty()) << shown << ": a box beside a standard error that is read";
     EXPECT_TRUE(fs::exists(dir_ / "tarnwick.log")) << shown;
     fs::remove(dir_ / "tarnwick.log");
     // Nothing else: no replay log under an option's name.
@@ -99,8 +94,43 @@ TEST_F(ProgramTest, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(help.err, "");
   RunResult version = run({"-V"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_NE(version.out, "");
+  EXPECT_EQ(version.out, "Tarnwick " TARNWICK_VERSION "\n");
+  // Standard output is read: no box beside it.
+  EXPECT_TRUE(help.boxes.empty()) << help.boxes.front();
+  EXPECT_TRUE(version.boxes.empty()) << version.boxes.front();
 }
+
+#ifdef _WIN32
+// Started as from Explorer or a shortcut, where standard output and error reach nobody,
+// what the program says instead of playing shows in a box; the usage error's box says
+// where the options are listed, not to run with --help, which such a player cannot.
+// The boxes need a desktop, which the real-window tests give (tests/e2e/console.sh).
+TEST_F(ProgramTest, StartedAsFromExplorerItsAnswersAndItsUsageErrorShowInABox) {
+  if (!test_support::desktop_available()) GTEST_SKIP() << "no desktop to show a message box on";
+  const std::string help = run({"--help"}).out;
+  ASSERT_TRUE(help.ends_with("Written by the Tarnwick developers.\n")) << help;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string box;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, help.substr(0, help.size() - 1)},
+      {{"--version"}, 0, "Tarnwick " TARNWICK_VERSION},
+      {{"--bogus"}, 1,
+       "The following argument was not expected: --bogus\n\nThe options are listed in README.txt beside the game, "
+       "and by tarnwick-console --help in a console opened in the game's folder."},
+  };
+  for (const Case& c : cases) {
+    test_support::ProgramStart start{c.args, dir_, {}, {}};
+    start.no_standard_streams = true;
+    const RunResult r = test_support::run_program(program_path(), start);
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    ASSERT_EQ(r.boxes.size(), 1u) << c.args[0];
+    EXPECT_EQ(r.boxes[0], c.box) << c.args[0];
+  }
+}
+#endif
 
 TEST_F(ProgramTest, ReplayChecksStopBeforeAnyGameWithTheirMessage) {
   struct Case {
@@ -175,11 +205,26 @@ TEST_F(ProgramTest, WithoutALogFileTheConsoleStillGetsTheRecords) {
   EXPECT_NE(r.err.find(kRemoteRecord), std::string::npos) << r.err;
 }
 
+// A stop after the command line says why once, last, on standard error and records it
+// as the log's last record: a player asked for the log has the reason to send.
+void expect_stop_told_and_logged(const RunResult& r, const fs::path& log, std::string_view message_start,
+                                 const std::string& shown) {
+  const std::string record = test_support::last_record(log);
+  ASSERT_TRUE(record.starts_with("[ERROR] ")) << shown << ": " << record;
+  const std::string message = record.substr(std::string_view("[ERROR] ").size());
+  EXPECT_TRUE(message.starts_with(message_start)) << shown << ": " << message;
+  EXPECT_TRUE(r.err.ends_with(message + "\n")) << shown << ": " << r.err;
+  EXPECT_EQ(r.err.find(message), r.err.size() - message.size() - 1) << shown << ", said twice: " << r.err;
+}
+
 TEST_F(ProgramTest, AReplayLogThatCannotBeCreatedStopsTheStart) {
   RunResult r = run({"--replay-file", "no/such/folder/r.log", "--remote"});
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.err.find("Failed to create the replay file at"), std::string::npos) << r.err;
+  // The reason spans two lines.
+  EXPECT_NE(r.err.find("Failed to create the replay file at 'no/such/folder/r.log'.\nReason: '"), std::string::npos)
+      << r.err;
   EXPECT_EQ(r.err.find("remote"), std::string::npos) << r.err;
+  expect_stop_told_and_logged(r, dir_ / "tarnwick.log", "Failed to create the replay file at", "replay log");
 }
 
 TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
@@ -194,7 +239,7 @@ TEST_F(ProgramTest, WithoutADisplayEachBackEndStopsItsStartWithItsOwnMessage) {
   for (const Case& c : cases) {
     RunResult r = run(c.args);
     EXPECT_EQ(r.status, 1) << c.args[0];
-    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << r.err;
+    expect_stop_told_and_logged(r, dir_ / "tarnwick.log", c.message_start, c.args[0]);
   }
 }
 
@@ -217,7 +262,7 @@ TEST_F(ProgramTest, WithAnEmptyEnvironmentEachBackEndStopsForWantOfADisplay) {
     const std::string shown = ::testing::PrintToString(c.args);
     RunResult r = run_in_empty_environment(c.args);
     EXPECT_EQ(r.status, 1) << shown;
-    EXPECT_TRUE(last_line(r.err).starts_with(c.message_start)) << shown << ": " << r.err;
+    expect_stop_told_and_logged(r, dir_ / "tarnwick.log", c.message_start, shown);
     // It stopped before the game's first frame.
     EXPECT_EQ(slurp(dir_ / "tarnwick.log").find("tarnwick::game"), std::string::npos) << shown;
   }

@@ -114,6 +114,9 @@ TEST_P(WithoutAGraphicsDriver, StopsAndSaysWhatTheDriverOffersAndWhatTheGameNeed
     // The console's records come first; the stop's message is the last line.
     const std::string expected = backend.failure + c.message + "\n";
     EXPECT_TRUE(r.err.ends_with(expected)) << c.driver << ":\n" << r.err << "\nnot ending in\n" << expected;
+    // And the log's last record: a player asked for the log has the reason to send.
+    EXPECT_EQ(test_support::last_record(dir_ / "tarnwick.log"), "[ERROR] " + expected.substr(0, expected.size() - 1))
+        << c.driver;
     EXPECT_TRUE(r.boxes.empty()) << c.driver << ": a message box beside a standard error that is read";
   }
 }

@@ -226,6 +226,40 @@ ProgramRun run_program(const fs::path& program, const ProgramStart& start) {
   return r;
 }
 
+bool desktop_available() {
+#ifdef _WIN32
+  HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (window == nullptr) return false;
+  DestroyWindow(window);
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::string last_record(const fs::path& log) {
+  std::string text = whole_file(log);
+  if (text.ends_with('\n')) text.pop_back();
+  // A record starts a line with its time, "14:03:07 [", and runs on over the lines of
+  // a message that has line breaks.
+  const auto starts_record = [&text](size_t at) {
+    constexpr std::string_view kDigits = "0123456789";
+    if (at + 10 > text.size()) return false;
+    for (size_t k : {0, 1, 3, 4, 6, 7}) {
+      if (kDigits.find(text[at + k]) == std::string_view::npos) return false;
+    }
+    return text[at + 2] == ':' && text[at + 5] == ':' && text.compare(at + 8, 2, " [") == 0;
+  };
+  size_t last = std::string::npos;
+  for (size_t start = 0; start < text.size();) {
+    if (starts_record(start)) last = start;
+    const size_t line_break = text.find('\n', start);
+    if (line_break == std::string::npos) break;
+    start = line_break + 1;
+  }
+  return last == std::string::npos ? std::string() : text.substr(last + std::string_view("14:03:07 ").size());
+}
+
 fs::path built_program(std::string_view name) {
 #ifdef _WIN32
   std::wstring self(MAX_PATH, L'\0');

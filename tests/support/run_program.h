@@ -39,6 +39,14 @@ struct ProgramStart {
 // a game that nobody sees, and is ended, so that its test fails instead of hanging.
 ProgramRun run_program(const std::filesystem::path& program, const ProgramStart& start);
 
+// Windows: whether this session has a desktop to show windows and message boxes on
+// (under wine an X display). Elsewhere false.
+bool desktop_available();
+
+// The last record of a log file the program wrote, all its lines, without its time and
+// its final line break ("[ERROR] why it stopped"); empty when the file holds none.
+std::string last_record(const std::filesystem::path& log);
+
 // The program of that name that the build put next to the tests' own executable.
 std::filesystem::path built_program(std::string_view name);
 

@@ -98,8 +98,9 @@ void ErrorCheck::operator()(std::string_view call) const {
   const GLenum code = glGetError();
   if (code == GL_NO_ERROR) return;
   const std::string message = fmt::format("GL error [{}]: {}", call, code);
-  SPDLOG_LOGGER_ERROR(log::get(target), "{}", message);
+  // A stop records its reason itself.
   if (stop) exit_with_message(message);
+  SPDLOG_LOGGER_ERROR(log::get(target), "{}", message);
 }
 
 GLuint compile_shader(std::string_view source, GLenum kind) {
