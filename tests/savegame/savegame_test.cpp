@@ -30,6 +30,33 @@ using testing::to_hex;
 
 constexpr Item kFood{ItemKind::Food, Modifier::Attribute{0, 10}, 0};
 
+// A seed whose map has trees on all eight cells around the start: some 1 in 1,900
+// seeds have, 107 of the first 200,000, and this is the first of them.
+constexpr uint32_t kWalledInSeed = 1047;
+
+// A way of `steps` steps back and forth between the monster's cell and the one east
+// of it, over open ground: a way that a search could have stored, but for its length.
+void give_way(State& s, Monster& m, int steps) {
+  const Point east = m.position + Point{1, 0};
+  for (Point p : {m.position, east}) s.world.cell_mut(p)->tile.kind = TileKind::Empty;
+  m.path.clear();
+  for (int i = 0; i < steps; ++i) m.path.push_back(i % 2 == 0 ? east : m.position);
+}
+
+// An NPC on open ground at the cell, in place of whatever monster stood there.
+void add_npc(State& s, Point pos) {
+  s.world.ensure_chunk(pos);
+  if (s.world.monster_on_pos(pos) != nullptr) s.world.remove_monster(pos);
+  s.world.cell_mut(pos)->tile.kind = TileKind::Empty;
+  s.world.chunk_mut(pos)->add_monster(Monster::make(MonsterKind::Npc, pos, s.rng));
+}
+
+// The bonuses of NPCs at these cells around the player, as a step fills them.
+void companions_at(State& s, std::initializer_list<Point> offsets, size_t bonuses) {
+  for (Point offset : offsets) add_npc(s, s.player.pos + offset);
+  s.player.bonuses.assign(bonuses, CompanionBonus::DoubleWillGrowth);
+}
+
 Decoded<State> load(std::span<const uint8_t> bytes) {
   ByteReader r(bytes);
   return read_state_le(r);
@@ -280,6 +307,35 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
          s.keys.queue.assign(kMostFrameKeys, Key::plain(KeyCode::Z));
          s.commands.assign(kMostQueuedCommands, Command::UseStrongDose);
        }},
+      {"a new game whose map walls in its start",
+       [](State& s) {
+         s = fresh_game(kWalledInSeed);
+         for (int32_t dy = -1; dy <= 1; ++dy) {
+           for (int32_t dx = -1; dx <= 1; ++dx) {
+             const Point p = s.player.pos + Point{dx, dy};
+             ASSERT_TRUE((dx == 0 && dy == 0) || s.world.cell(p)->tile.kind == TileKind::Tree) << debug_text(p);
+           }
+         }
+       }},
+      // The area of the last step, 30 cells around the player then; the player's
+      // step since, and two moves of the NPC in the turn's monster steps.
+      {"a bonus for each NPC within 33 cells",
+       [](State& s) { companions_at(s, {{33, 0}, {-4, 9}, {0, -33}}, 3); }},
+      {"a living monster's way as long as a search keeps",
+       [](State& s) {
+         const Point pos = s.player.pos + Point{3, 3};
+         add_npc(s, pos);
+         give_way(s, *s.world.monster_on_pos(pos), 50);
+       }},
+      {"the way of a perpetrator as long as a search keeps",
+       [&](State& s) {
+         Monster depression = Monster::make(MonsterKind::Depression, s.player.pos + Point{1, 0}, s.rng);
+         depression.ap.value = Rational(2);
+         give_way(s, depression, 50);
+         s.player.take_effect(Modifier::Death{});
+         s.player.perpetrator = depression;
+         check_game_over(s, true);
+       }},
       // Nothing saves a game that is over; a file may hold one all the same, and the
       // load takes the run's own exit option, not the file's.
       {"a lost game saved with the exit option",
@@ -321,6 +377,70 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
     auto d = load(serialize_state(s));
     ASSERT_TRUE(d) << c.name;
     EXPECT_EQ(find_load_fault(d.value()), std::nullopt) << c.name;
+  }
+}
+
+// A player with trees on all eight sides never ends a turn. Play never makes one
+// but at the start of a game whose map walls it in: each cell beside the player,
+// left open alone, is enough; at the world's first cell only the three inside the
+// world count.
+TEST(SavegameTest, LoadCheckWantsOpenGroundBesideAPlayerWhoHasPlayed) {
+  constexpr int32_t kHalf = kSide / 2;
+  const Point first_cell{-kHalf + 1, -kHalf + 1};
+  struct Case {
+    std::string name;
+    Point player;
+    int32_t turn;
+    std::optional<Point> open;  // the one neighbour left open
+    bool accepted;
+  };
+  std::vector<Case> cases = {
+      {"trees all around in the second turn", Point::zero(), 1, std::nullopt, false},
+      {"trees all around at the start of a game", Point::zero(), 0, std::nullopt, true},
+      {"trees on the three cells of the world's first cell", first_cell, 0, std::nullopt, false},
+  };
+  for (int32_t dy = -1; dy <= 1; ++dy) {
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      cases.push_back({fmt::format("open to {:?} in the second turn", Point{dx, dy}), Point::zero(), 1, Point{dx, dy},
+                       true});
+      if (dx >= 0 && dy >= 0) {
+        cases.push_back({fmt::format("the world's first cell open to {:?}", Point{dx, dy}), first_cell, 0,
+                         Point{dx, dy}, true});
+      }
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s = fresh_game();
+    if (c.player != s.player.pos) {
+      prepare_start_area(s.world, s.rng, c.player, 2);
+      s.player.pos = s.view_position = s.pan_from = s.pan_to = c.player;
+    }
+    s.turn = c.turn;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const Point p = c.player + Point{dx, dy};
+        Cell* cell = s.world.cell_mut(p);
+        ASSERT_NE(cell, nullptr);
+        if (!s.world.within_bounds(p)) {
+          // The chunks along the world's low edges reach a row and a column beyond
+          // it, and their first cell is open ground, which no one walks onto.
+          continue;
+        }
+        if (s.world.monster_on_pos(p) != nullptr) s.world.remove_monster(p);
+        const bool open = (dx == 0 && dy == 0) || Point{dx, dy} == c.open;
+        cell->tile = open ? Tile{TileKind::Empty, kEmptyTileColor} : Tile{TileKind::Tree, kTreeColors[0]};
+        if (!open) cell->items.clear();
+      }
+    }
+    if (c.player == first_cell) {
+      ASSERT_EQ(s.world.cell(first_cell - Point{1, 1})->tile.kind, TileKind::Empty);
+    }
+    EXPECT_EQ(find_load_fault(s).has_value(), !c.accepted);
+    auto d = load(serialize_state(s));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(find_load_fault(d.value()).has_value(), !c.accepted);
   }
 }
 
@@ -561,12 +681,7 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          m.path = {m.position + Point{1, 0}};
          s.world.cell_mut(m.position + Point{1, 0})->tile.kind = TileKind::Tree;
        }},
-      {"a stored way longer than a search finds",
-       [&](State& s) {
-         Monster& m = place(s, MonsterKind::Anxiety);
-         for (int i = 0; i < 51; ++i) m.path.push_back(m.position + Point{i % 2, 0});
-         for (Point p : m.path) s.world.cell_mut(p)->tile.kind = TileKind::Empty;
-       }},
+      {"a stored way longer than a search keeps", [&](State& s) { give_way(s, place(s, MonsterKind::Anxiety), 51); }},
       {"a way into a chunk of too few cells",
        [&](State& s) {
          Monster& m = place(s, MonsterKind::Anxiety);
@@ -606,6 +721,22 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
       {"three action points for the player", [](State& s) { s.player.ap = 3; }},
       {"companion bonuses of NPCs that are not there",
        [](State& s) { s.player.bonuses.assign(1000, CompanionBonus::DoubleWillGrowth); }},
+      // A fresh game, without this one's Victory NPC near the player.
+      {"a bonus more than the NPCs within 33 cells",
+       [](State& s) {
+         s = fresh_game();
+         companions_at(s, {{33, 0}, {-4, 9}, {0, -33}}, 4);
+       }},
+      {"a bonus of an NPC 34 cells away",
+       [](State& s) {
+         s = fresh_game();
+         companions_at(s, {{34, 0}, {-4, 9}, {0, -33}}, 3);
+       }},
+      {"bonuses of as many NPCs in chunks far away",
+       [](State& s) {
+         for (int32_t x = 0; x < 32; ++x) add_npc(s, {x, 10 * 32});
+         s.player.bonuses.assign(32, CompanionBonus::DoubleWillGrowth);
+       }},
       {"the Victory bonus in a game not won",
        [](State& s) {
          s = fresh_game();
@@ -686,6 +817,7 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
       {"a perpetrator two cells away", [](State& s) { s.player.perpetrator->position.x += 1; }},
       {"a perpetrator that is an NPC",
        [](State& s) { s.player.perpetrator = Monster::make(MonsterKind::Npc, s.player.pos + Point{1, 0}, s.rng); }},
+      {"a perpetrator's way longer than a search keeps", [](State& s) { give_way(s, *s.player.perpetrator, 51); }},
       {"a perpetrator in a game not over",
        [](State& s) {
          const std::optional<Monster> perpetrator = s.player.perpetrator;
