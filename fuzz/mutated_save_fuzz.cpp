@@ -262,7 +262,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ByteReader reader({data, size});
   auto decoded = read_state_le(reader);
-  if (!decoded || find_load_fault(decoded.value())) return 0;
+  if (!decoded) return 0;
+  // As the program loads it.
+  cut_waiting_input(decoded.value());
+  if (find_load_fault(decoded.value())) return 0;
   State state = std::move(decoded.value());
   Random rng(frame_seed(reader.rest()));
   Game game(state);

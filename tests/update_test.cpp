@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "log_capture.h"
 #include "new_game.h"
 #include "savegame/savegame.h"
+#include "state_check.h"
 #include "support/file_size_limit.h"
 #include "temp_folder.h"
 #include "windows/style.h"
@@ -520,6 +522,36 @@ TEST_F(UpdateTest, AFloodOfKeysFillsTheQueuesOnlyToTheirBounds) {
   ASSERT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
   EXPECT_EQ(kinds(state), std::vector<Kind>{Kind::Game});
   EXPECT_EQ(state.commands.size(), waiting);
+}
+
+// A save of an earlier build, whose commands waited without end, loads with the
+// ones in front, and the player goes on with them.
+TEST_F(UpdateTest, ASaveWithAMillionWaitingCommandsLoadsAndPlays) {
+  // Invincible, so that the withdrawal of sixty-five turns does not end the game.
+  State saved = new_game_with_seed(20261221, kWorldSize, 30, 17, {47, 30}, false, ReplayLog(), true);
+  for (int32_t x = -1; x <= 1; ++x) {
+    Cell* cell = saved.world.cell_mut(saved.player.pos + Point{x, 0});
+    cell->tile.kind = TileKind::Empty;
+    cell->items.clear();
+  }
+  for (int i = 0; i < 1'000'000; ++i) saved.commands.push_back(i < 65 && i % 2 == 0 ? Command::E : Command::W);
+  saved.windows.push(Window::main_menu());
+  write_bytes("SAVEDGAME.sav", savegame::serialize_state(saved));
+
+  start_over({Window::main_menu()});
+  ASSERT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
+  ASSERT_EQ(kinds(state), std::vector<Kind>{Kind::Game});
+  EXPECT_EQ(state.commands, std::deque<Command>(saved.commands.begin(), saved.commands.begin() + 65));
+  const Point start = state.player.pos;
+  for (size_t left = 64;; --left) {
+    frame();
+    ASSERT_EQ(state.commands.size(), left);
+    ASSERT_EQ(find_state_fault(state), std::nullopt) << left;
+    if (left == 0) break;
+  }
+  // Thirty-three steps east and thirty-two back.
+  EXPECT_EQ(state.player.pos, (start + Point{1, 0}));
+  EXPECT_EQ(state.turn, 65);
 }
 
 TEST_F(UpdateTest, ClocksAdvanceAndUnusedKeysAreDiscarded) {

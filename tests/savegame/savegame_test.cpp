@@ -444,7 +444,7 @@ TEST(SavegameTest, LoadCheckWantsOpenGroundBesideAPlayerWhoHasPlayed) {
   }
 }
 
-// Games that decode but that the game could not run; each is refused on loading.
+// Games that decode but that the game could not run; the check refuses each.
 TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
   const State base = busy_game();
   ASSERT_EQ(find_load_fault(base), std::nullopt);
@@ -864,10 +864,10 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          m = victory_npc_at(m.position);
        }},
       {"a Victory NPC that nothing names", [](State& s) { s.victory_npc.reset(); }},
-      // The queues as the frame's input fills them.
-      {"a key past a frame's worth", [](State& s) { s.keys.queue.assign(kMostFrameKeys + 1, Key::plain(KeyCode::Z)); }},
-      {"a command past the bound",
-       [](State& s) { s.commands.assign(kMostQueuedCommands + 1, Command::UseStrongDose); }},
+      // The queues as the frame's input fills them, for a game in play; a load cuts
+      // them to that before the check (ALoadCutsTheQueuesAsPlayCutsThem).
+      {"a key past a frame's worth", [](State& s) { s.keys.queue.assign(65, Key::plain(KeyCode::Z)); }},
+      {"a command past the bound", [](State& s) { s.commands.assign(66, Command::UseStrongDose); }},
       {"a million commands", [](State& s) { s.commands.assign(1'000'000, Command::UseStrongDose); }},
   };
   for (const Case& c : cases) {
@@ -878,6 +878,39 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
     auto d = load(serialize_state(s));
     ASSERT_TRUE(d) << c.name;
     EXPECT_NE(find_load_fault(d.value()), std::nullopt) << c.name;
+  }
+}
+
+// Saves of an earlier build, whose frames took in every key and whose typed
+// commands waited without end: the load keeps the ones in front, as many as play
+// keeps, and the game loads.
+TEST(SavegameTest, ALoadCutsTheQueuesAsPlayCutsThem) {
+  struct Case {
+    std::string name;
+    size_t keys, commands;
+    size_t kept_keys, kept_commands;
+  };
+  const Case cases[] = {
+      {"a frame's worth of keys and a full command queue", 64, 65, 64, 65},
+      {"a key past a frame's worth", 65, 0, 64, 0},
+      {"a command past the bound", 0, 66, 0, 65},
+      {"68 commands", 3, 68, 3, 65},
+      {"a million of each", 1'000'000, 1'000'000, 64, 65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s = fresh_game();
+    for (size_t i = 0; i < c.keys; ++i) s.keys.queue.push_back(Key::plain(static_cast<KeyCode>(i % kKeyCodeCount)));
+    for (size_t i = 0; i < c.commands; ++i) s.commands.push_back(static_cast<Command>(i % kCommandCount));
+    auto loaded = decode_saved_game(serialize_state(s));
+    ASSERT_TRUE(std::holds_alternative<State>(loaded)) << std::get<std::string>(loaded);
+    const State& back = std::get<State>(loaded);
+    EXPECT_TRUE(std::equal(back.keys.queue.begin(), back.keys.queue.end(), s.keys.queue.begin(),
+                           s.keys.queue.begin() + static_cast<std::ptrdiff_t>(c.kept_keys)));
+    EXPECT_EQ(back.keys.queue.size(), c.kept_keys);
+    EXPECT_TRUE(std::equal(back.commands.begin(), back.commands.end(), s.commands.begin(),
+                           s.commands.begin() + static_cast<std::ptrdiff_t>(c.kept_commands)));
+    EXPECT_EQ(back.commands.size(), c.kept_commands);
   }
 }
 
