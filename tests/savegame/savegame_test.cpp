@@ -304,8 +304,8 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
       // a frame's worth with a click in front.
       {"a frame's worth of keys and a full command queue",
        [](State& s) {
-         s.keys.queue.assign(kMostFrameKeys, Key::plain(KeyCode::Z));
-         s.commands.assign(kMostQueuedCommands, Command::UseStrongDose);
+         s.keys.queue.assign(64, Key::plain(KeyCode::Z));
+         s.commands.assign(65, Command::UseStrongDose);
        }},
       {"a new game whose map walls in its start",
        [](State& s) {
@@ -1001,16 +1001,22 @@ TEST(SavegameTest, GamesAtTheCheckBoundsPlayOnAndLoadBack) {
 }
 
 // The camera as far from the player as the check allows, and the player stepping
-// away from it: play leaves no frame whose game the check refuses.
+// away from it or standing: play leaves no frame whose game the check refuses. A
+// camera one cell farther than that jumps to the player; one at the bound pans.
 TEST(SavegameTest, ACameraAtTheFarthestViewFollowsThePlayerAway) {
   struct Case {
     std::string name;
-    bool view, from, to;
+    bool view, from, to;  // which lie 1,000,000 cells east of the player
+    bool step;
+    bool jumps;
   };
   const Case cases[] = {
-      {"the view, the pan over", true, true, true},
-      {"the start of a running pan", true, true, false},
-      {"the end of a running pan", false, false, true},
+      {"the view, the pan over", true, true, true, true, true},
+      {"the start of a running pan", true, true, false, true, true},
+      {"the end of a running pan", false, false, true, true, true},
+      {"only the start of a running pan", false, true, false, true, true},
+      {"the view, the pan over, the player standing", true, true, true, false, false},
+      {"the start of a running pan, the player standing", true, true, false, false, false},
   };
   Metrics metrics;
   Display display{{47, 30}, {15, 15}};
@@ -1022,28 +1028,36 @@ TEST(SavegameTest, ACameraAtTheFarthestViewFollowsThePlayerAway) {
       for (int32_t x = -3; x <= 3; ++x) s.world.cell_mut(s.player.pos + Point{x, y})->tile.kind = TileKind::Empty;
     }
     const Point start = s.player.pos;
-    const Point far_east = start + Point{kFarthestView, 0};
+    const Point far_east = start + Point{1'000'000, 0};
     if (c.view) s.view_position = far_east;
     if (c.from) s.pan_from = far_east;
     if (c.to) s.pan_to = far_east;
     // The Victory NPC's pan, long enough to be running still when the player steps.
-    if (c.view != c.to) s.pan_timer = Timer::make(Duration::from_secs(2));
+    if (!(c.view && c.to)) s.pan_timer = Timer::make(Duration::from_secs(2));
     ASSERT_EQ(find_load_fault(s), std::nullopt);
     const Key west = Key::plain(KeyCode::H);
-    for (int frame = 0; frame < 6 && s.player.pos == start; ++frame) {
-      ASSERT_EQ(update(s, Duration::from_millis(16), {47, 30}, 60, std::span<const Key>(&west, 1), {}, settings,
-                       metrics, display)
-                    .kind(),
+    const std::span<const Key> keys = c.step ? std::span<const Key>(&west, 1) : std::span<const Key>();
+    for (int frame = 0; frame < (c.step ? 6 : 1) && s.player.pos == start; ++frame) {
+      ASSERT_EQ(update(s, Duration::from_millis(16), {47, 30}, 60, keys, {}, settings, metrics, display).kind(),
                 RunningState::Kind::Running);
       ASSERT_EQ(find_load_fault(s), std::nullopt) << "frame " << frame;
     }
-    ASSERT_NE(s.player.pos, start) << "the player stepped";
+    ASSERT_EQ(s.player.pos != start, c.step) << "the player stepped";
     auto bytes = encode_saved_game(s);
     ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(bytes)) << std::get<std::string>(bytes);
     auto loaded = decode_saved_game(std::get<std::vector<uint8_t>>(bytes));
     ASSERT_TRUE(std::holds_alternative<State>(loaded)) << std::get<std::string>(loaded);
     const State& back = std::get<State>(loaded);
-    EXPECT_EQ(back.view_position, back.player.pos) << "the camera jumped to the player";
+    if (c.jumps) {
+      EXPECT_EQ(back.view_position, back.player.pos) << "the camera jumped to the player";
+      EXPECT_EQ(back.pan_from, back.player.pos);
+    } else {
+      // Still looking from afar, and panning over to the player.
+      EXPECT_EQ(back.view_position, far_east);
+      EXPECT_EQ(back.pan_from, far_east);
+      EXPECT_EQ(back.pan_to, start);
+      EXPECT_FALSE(back.pan_timer.finished());
+    }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
