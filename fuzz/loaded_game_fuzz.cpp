@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ByteReader reader({data, size});
   auto decoded = read_state_le(reader);
-  if (!decoded || find_load_fault(decoded.value())) return 0;
+  if (!decoded) return 0;
+  // As the program loads it.
+  cut_waiting_input(decoded.value());
+  if (find_load_fault(decoded.value())) return 0;
   State state = std::move(decoded.value());
 
   // A save with nothing after it is played with a few steps and an item of its own.

@@ -159,7 +159,8 @@ std::optional<Key> free_step(const State& s, Random& rng) {
   return std::nullopt;
 }
 
-// Movement keys until a turn ends. A game walled in on every side, and a replay
+// Movement keys until a turn ends. A new game whose map walls in its start (the
+// only player without open ground beside it that the check accepts), and a replay
 // (which plays its own commands at its own pace), are left out.
 bool turn_ends(Game& game, Random& rng) {
   const State& s = game.state();
@@ -181,7 +182,10 @@ bool turn_ends(Game& game, Random& rng) {
     if (s.turn != turn || s.game_over || s.outcome == Outcome::Won || !game_on_top(s)) return true;
     if (frames == most) fail(s, "no turn ended within " + std::to_string(most) + " frames of movement keys");
     const std::optional<Key> key = free_step(s, rng);
-    if (!key) return true;
+    if (!key) {
+      if (s.player.pos == Point::zero() && s.turn == 0) return true;
+      fail(s, "the player has no step to take");
+    }
     if (!game.frame(&*key, Mouse{}, kFrameTime)) return false;
   }
 }
@@ -262,7 +266,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ByteReader reader({data, size});
   auto decoded = read_state_le(reader);
-  if (!decoded || find_load_fault(decoded.value())) return 0;
+  if (!decoded) return 0;
+  // As the program loads it.
+  cut_waiting_input(decoded.value());
+  if (find_load_fault(decoded.value())) return 0;
   State state = std::move(decoded.value());
   Random rng(frame_seed(reader.rest()));
   Game game(state);

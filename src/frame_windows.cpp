@@ -38,6 +38,7 @@ std::variant<State, std::string> decode_saved_game(std::span<const uint8_t> byte
   savegame::ByteReader reader(bytes);
   savegame::Decoded<State> loaded = savegame::read_state_le(reader);
   if (!loaded) return debug_text(loaded.error());
+  savegame::cut_waiting_input(loaded.value());
   if (auto fault = savegame::find_load_fault(loaded.value())) return std::move(*fault);
   return std::move(loaded).value();
 }

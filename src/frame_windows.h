@@ -29,7 +29,8 @@ void draw_endgame_screen(const State& state, const EndgameLayout& layout, const 
 
 // The save file's bytes, or the reason why the game cannot be written.
 std::variant<std::vector<uint8_t>, std::string> encode_saved_game(const State& state);
-// The game in the bytes once it decoded and passed every check, or the reason.
+// The game in the bytes once it decoded, its queues cut to what play leaves in
+// them, and passed every check; or the reason.
 std::variant<State, std::string> decode_saved_game(std::span<const uint8_t> bytes);
 
 }  // namespace tarnwick

@@ -60,7 +60,9 @@ struct Verification {
 
 // The most commands that wait: the keys typed fill the queue up to one frame's
 // worth, and a click on a carried item still goes in front of them. The player
-// carries out one a frame, so what is typed ahead is done within a second.
+// carries out one for each action point, one or two a turn; a turn takes a frame
+// unless a blast or a monster's second action point holds it, and then the keys
+// that a held key repeats are what fills the queue.
 inline constexpr size_t kMostTypedCommands = kMostFrameKeys;
 inline constexpr size_t kMostQueuedCommands = kMostTypedCommands + 1;
 

@@ -103,18 +103,9 @@ bool tile_open(const World& world, Point pos) {
   return cell != nullptr && cell->tile.kind == TileKind::Empty;
 }
 
-// A living monster stands on open ground, and what it remembers came from the
-// world as it is: trees never grow back and chunks never go.
-Fault living_monster_fault(const Monster& m, const World& world, Point player_pos) {
-  if (!tile_open(world, m.position)) return fmt::format("a living {:?} stands on a tree at {:?}", m.kind, m.position);
-  if (m.position == player_pos) return fmt::format("a living {:?} stands on the player at {:?}", m.kind, m.position);
-  if (const auto* checking = std::get_if<AIState::CheckingOut>(&m.ai_state.value)) {
-    // The player's position when the pack was called.
-    if (!world.within_bounds(checking->target)) {
-      return fmt::format("the {:?} at {:?} checks out {:?} outside the world", m.kind, m.position, checking->target);
-    }
-  }
-  // Each search stores its way less the step taken.
+// Each search stores its way less the step taken, over the open ground that it
+// found from where the monster stood; trees never grow back and chunks never go.
+Fault way_fault(const Monster& m, const World& world) {
   if (m.path.size() > static_cast<size_t>(kMaxExpansions)) {
     return fmt::format("the {:?} at {:?} stores a way of {} steps", m.kind, m.position, m.path.size());
   }
@@ -125,6 +116,21 @@ Fault living_monster_fault(const Monster& m, const World& world, Point player_po
     }
     from = step;
   }
+  return std::nullopt;
+}
+
+// A living monster stands on open ground, and what it remembers came from the
+// world as it is.
+Fault living_monster_fault(const Monster& m, const World& world, Point player_pos) {
+  if (!tile_open(world, m.position)) return fmt::format("a living {:?} stands on a tree at {:?}", m.kind, m.position);
+  if (m.position == player_pos) return fmt::format("a living {:?} stands on the player at {:?}", m.kind, m.position);
+  if (const auto* checking = std::get_if<AIState::CheckingOut>(&m.ai_state.value)) {
+    // The player's position when the pack was called.
+    if (!world.within_bounds(checking->target)) {
+      return fmt::format("the {:?} at {:?} checks out {:?} outside the world", m.kind, m.position, checking->target);
+    }
+  }
+  if (auto fault = way_fault(m, world)) return fault;
   // Left where a move ended with points to spare; one more move of the same turn
   // may follow before the refill clears it.
   if (m.trail && (!world.within_bounds(*m.trail) || chebyshev(*m.trail, m.position) > 1)) {
@@ -133,10 +139,19 @@ Fault living_monster_fault(const Monster& m, const World& world, Point player_po
   return std::nullopt;
 }
 
+// Every player step empties the bonuses and fills them again from the companions
+// in the area around the player then, which reaches the map view's size beyond it.
+// Since that step the player has moved one cell at most, and the monsters have
+// acted within that turn only, as often as their points let them: the refill gives
+// the player a point, and its next step comes first. So every companion that the
+// bonuses hold is an NPC within this many cells of the player. Only the Victory NPC
+// ever dies, and while it is among the companions the step wins the game.
+constexpr int64_t kCompanionReach = int64_t{kMapSize} + 1 + kMostActionPoints;
+
 // What the walk over the chunks counts for the checks of the player.
 struct WorldCounts {
   int64_t items = 0;
-  int64_t living_npcs = 0;
+  int64_t npcs_in_companion_reach = 0;
   int64_t living_victory_npcs = 0;
 };
 
@@ -209,7 +224,9 @@ Fault chunk_fault(const Chunk& chunk, const World& world, Point player_pos, Worl
       return fmt::format("the living monster at {:?} is missing from the map of the chunk at {:?}", m.position, origin);
     }
     if (auto fault = living_monster_fault(m, world, player_pos)) return fault;
-    if (m.kind == MonsterKind::Npc) ++counts.living_npcs;
+    if (m.kind == MonsterKind::Npc && chebyshev(m.position, player_pos) <= kCompanionReach) {
+      ++counts.npcs_in_companion_reach;
+    }
     if (is_victory_npc(m)) ++counts.living_victory_npcs;
   }
   // The walks of a turn take the living monsters from this list of the map's
@@ -249,13 +266,34 @@ Fault missing_chunk_fault(const State& s) {
 }
 
 // Who made the attack that ended the game, as it was just before it.
-Fault perpetrator_fault(const Monster& m, Point player_pos) {
+Fault perpetrator_fault(const Monster& m, const World& world, Point player_pos) {
   if (auto fault = kind_fault(m)) return fault;
+  // First, so that the monster written below has a way of a search's length.
+  if (auto fault = way_fault(m, world)) return fault;
   const bool attacker = m.behavior == Behavior::LoneAttacker || m.behavior == Behavior::PackAttacker;
   if (!attacker || m.dead || m.ap.value < Rational(1) || chebyshev(m.position, player_pos) != 1) {
     return fmt::format("the perpetrator {:?} could not have made the last attack", m);
   }
   return std::nullopt;
+}
+
+// Every move ends on open ground and leaves open ground behind; trees never grow,
+// and a blast only clears them. A monster on the one open cell beside the player
+// is bumped, which spends the point as a step does. So a player who has ever moved
+// has an open cell beside it for good, and can end a turn. Only a map that walls
+// in the start of a game, as some seeds make it, holds a player with none: that
+// player has never moved, nor ended a turn.
+Fault walled_in_fault(const State& s) {
+  const Point p = s.player.pos;
+  for (int32_t dy = -1; dy <= 1; ++dy) {
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+      const Point q{p.x + dx, p.y + dy};
+      if ((dx != 0 || dy != 0) && s.world.within_bounds(q) && tile_open(s.world, q)) return std::nullopt;
+    }
+  }
+  // Every game starts at the world's centre.
+  if (p == Point::zero() && s.turn == 0) return std::nullopt;
+  return fmt::format("the player at {:?} in turn {} has no open ground beside it", p, s.turn);
 }
 
 Fault player_fault(const State& s, const WorldCounts& counts) {
@@ -292,6 +330,7 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
   if (p.ap < 0 || p.ap > p.base_max_ap + 1) return fmt::format("the player has {} action points", p.ap);
   if (!world.within_bounds(p.pos)) return fmt::format("the player stands outside the world at {:?}", p.pos);
   if (!tile_open(world, p.pos)) return fmt::format("the player stands on no open ground at {:?}", p.pos);
+  if (auto fault = walled_in_fault(s)) return fault;
   // Items are only ever made with their chunks and the start of a game.
   constexpr int64_t kStartItems = 4;
   if (static_cast<int64_t>(p.inventory.size()) + counts.items >
@@ -303,14 +342,16 @@ Fault player_fault(const State& s, const WorldCounts& counts) {
   }
   // The bonuses of companions, and Victory only in a won game: a Victory NPC that
   // finds no spot gives it to a player who, no longer alive, cannot win, until the
-  // next step rebuilds the bonuses.
+  // next step rebuilds the bonuses. That Victory comes with no NPC, and so does the
+  // one of a Victory NPC that went as the player won.
   const bool victory = p.has_bonus(CompanionBonus::Victory);
   if ((victory && s.outcome != Outcome::Won && p.alive()) ||
-      static_cast<int64_t>(p.bonuses.size()) > counts.living_npcs + (victory ? 1 : 0)) {
-    return fmt::format("the player has the bonuses {:?} of {} NPCs", p.bonuses, counts.living_npcs);
+      static_cast<int64_t>(p.bonuses.size()) > counts.npcs_in_companion_reach + (victory ? 1 : 0)) {
+    return fmt::format("the player has {} bonuses, Victory among them: {}, of {} NPCs within {} cells",
+                       p.bonuses.size(), victory, counts.npcs_in_companion_reach, kCompanionReach);
   }
   if (p.perpetrator) {
-    if (auto fault = perpetrator_fault(*p.perpetrator, p.pos)) return fault;
+    if (auto fault = perpetrator_fault(*p.perpetrator, world, p.pos)) return fault;
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,9 @@
 #include "camera.h"
 #include "log_capture.h"
 #include "new_game.h"
+#include "game_window.h"
 #include "savegame/savegame.h"
+#include "state_check.h"
 #include "support/file_size_limit.h"
 #include "temp_folder.h"
 #include "windows/style.h"
@@ -25,6 +28,8 @@ namespace fs = std::filesystem;
 using Kind = Window::Kind;
 
 constexpr Point kWorldSize{1'073'741'824, 1'073'741'824};
+// The first row of carried items in the side panel: the food, when the player has it.
+constexpr Point kFoodRow{32, 6};
 
 State fresh_game() { return new_game(kWorldSize, 30, 17, {47, 30}, false, false); }
 
@@ -495,15 +500,16 @@ TEST_F(UpdateTest, AFloodOfKeysFillsTheQueuesOnlyToTheirBounds) {
     cell->items.clear();
   }
   state.player.inventory.push_back(kFoodItem);
-  const std::vector<Key> flood(3 * kMostFrameKeys, key(KeyCode::K));
+  const std::vector<Key> flood(3 * 64, key(KeyCode::K));
+  // The typed commands fill up to 64, and the player steps on one of them.
   for (int i = 0; i < 4; ++i) {
     frame(flood);
-    EXPECT_LE(state.commands.size(), kMostTypedCommands) << i;
-    EXPECT_GE(state.commands.size(), kMostTypedCommands - 1) << i;
+    EXPECT_EQ(state.commands.size(), 63u) << i;
   }
-  frame(flood, left_click({32, 6}));  // the food's row of the side panel
+  // The click goes in front of 64 typed ones, and the player eats.
+  frame(flood, left_click(kFoodRow));
   EXPECT_TRUE(state.player.inventory.empty());
-  EXPECT_LE(state.commands.size(), kMostQueuedCommands);
+  EXPECT_EQ(state.commands.size(), 64u);
 
   // A frame's keys past its bound are dropped, even one that the menu would take.
   open_menu();
@@ -520,6 +526,77 @@ TEST_F(UpdateTest, AFloodOfKeysFillsTheQueuesOnlyToTheirBounds) {
   ASSERT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
   EXPECT_EQ(kinds(state), std::vector<Kind>{Kind::Game});
   EXPECT_EQ(state.commands.size(), waiting);
+}
+
+// While a blast holds the turn the player carries nothing out, and a held key
+// keeps the queue full: each click still goes first, and the newest typed command
+// makes room for it.
+TEST_F(UpdateTest, ClicksWhileABlastHoldsTheTurnPushOutTheNewestTypedCommand) {
+  state = new_game_with_seed(20261221, kWorldSize, 30, 17, {47, 30}, false, ReplayLog(), false);
+  state.player.inventory.assign(3, kFoodItem);
+  // A monster with its point left, so that the turn waits for the blast.
+  const Point waiting_at = state.player.pos + Point{10, 0};
+  Cell* cell = state.world.cell_mut(waiting_at);
+  cell->tile.kind = TileKind::Empty;
+  state.world.chunk_mut(waiting_at)->add_monster(Monster::make(MonsterKind::Anxiety, waiting_at, state.rng));
+  state.world.monster_on_pos(waiting_at)->ap.value = Rational(1);
+  constexpr KeyCode kWalk[] = {KeyCode::K, KeyCode::J, KeyCode::H, KeyCode::L,
+                               KeyCode::Y, KeyCode::U, KeyCode::B, KeyCode::N};
+  std::vector<Key> flood;
+  std::deque<Command> typed;
+  for (size_t i = 0; i < 3 * 64; ++i) {
+    flood.push_back(key(kWalk[i % 8]));
+    if (typed.size() < 64) typed.push_back(*key_command(flood.back()));
+  }
+
+  frame(flood, left_click(kFoodRow));
+  ASSERT_TRUE(state.explosion) << "the player ate";
+  ASSERT_EQ(state.player.ap, 0);
+  EXPECT_EQ(state.commands, typed);
+  frame(flood);
+  EXPECT_EQ(state.commands, typed) << "64 typed commands, no more";
+  frame(flood, left_click(kFoodRow));
+  std::deque<Command> expected = typed;
+  expected.push_front(Command::UseFood);
+  EXPECT_EQ(state.commands.size(), 65u);
+  EXPECT_EQ(state.commands, expected);
+  frame(flood, left_click(kFoodRow));
+  ASSERT_TRUE(state.explosion) << "the blast still holds the turn";
+  expected.push_front(Command::UseFood);
+  expected.pop_back();
+  EXPECT_EQ(state.commands.size(), 65u);
+  EXPECT_EQ(state.commands, expected);
+  EXPECT_EQ(find_state_fault(state), std::nullopt);
+}
+
+// A save of an earlier build, whose commands waited without end, loads with the
+// ones in front, and the player goes on with them.
+TEST_F(UpdateTest, ASaveWithAMillionWaitingCommandsLoadsAndPlays) {
+  // Invincible, so that the withdrawal of sixty-five turns does not end the game.
+  State saved = new_game_with_seed(20261221, kWorldSize, 30, 17, {47, 30}, false, ReplayLog(), true);
+  for (int32_t x = -1; x <= 1; ++x) {
+    Cell* cell = saved.world.cell_mut(saved.player.pos + Point{x, 0});
+    cell->tile.kind = TileKind::Empty;
+    cell->items.clear();
+  }
+  for (int i = 0; i < 1'000'000; ++i) saved.commands.push_back(i < 65 && i % 2 == 0 ? Command::E : Command::W);
+  saved.windows.push(Window::main_menu());
+  write_bytes("SAVEDGAME.sav", savegame::serialize_state(saved));
+
+  start_over({Window::main_menu()});
+  ASSERT_EQ(frame({key(KeyCode::L)}).kind(), RunningState::Kind::Running);
+  ASSERT_EQ(kinds(state), std::vector<Kind>{Kind::Game});
+  EXPECT_EQ(state.commands, std::deque<Command>(saved.commands.begin(), saved.commands.begin() + 65));
+  const Point start = state.player.pos;
+  for (size_t left = 64;; --left) {
+    frame();
+    ASSERT_EQ(state.commands.size(), left);
+    ASSERT_EQ(find_state_fault(state), std::nullopt) << left;
+    if (left == 0) break;
+  }
+  // Thirty-three steps east and thirty-two back.
+  EXPECT_EQ(state.player.pos, (start + Point{1, 0}));
+  EXPECT_EQ(state.turn, 65);
 }
 
 TEST_F(UpdateTest, ClocksAdvanceAndUnusedKeysAreDiscarded) {

@@ -34,6 +34,11 @@ Decoded<State> read_state_le(ByteReader& reader) {
   return state;
 }
 
+void cut_waiting_input(State& state) {
+  if (state.keys.queue.size() > kMostFrameKeys) state.keys.queue.resize(kMostFrameKeys);
+  if (state.commands.size() > kMostQueuedCommands) state.commands.resize(kMostQueuedCommands);
+}
+
 std::optional<std::string> find_load_fault(const State& s) { return find_state_fault(s); }
 
 }  // namespace tarnwick::savegame

@@ -83,6 +83,12 @@ void write_state_le(ByteWriter& writer, const State& state);
 // Bytes after the State are neither read nor looked at.
 Decoded<State> read_state_le(ByteReader& reader);
 
+// An earlier build let a frame take in any number of keys, and typed commands wait
+// without end. A load cuts both queues to what play now leaves in them, keeping the
+// ones in front as play does, so that such a save still loads; the check then holds
+// them to their bounds as it does in play.
+void cut_waiting_input(State& state);
+
 // A decoded game that no play of the rules could have made (the whole-game check
 // of state_check.h): the reason, for the log. None for a game that may be played.
 std::optional<std::string> find_load_fault(const State& state);

@@ -30,6 +30,33 @@ using testing::to_hex;
 
 constexpr Item kFood{ItemKind::Food, Modifier::Attribute{0, 10}, 0};
 
+// A seed whose map has trees on all eight cells around the start: some 1 in 1,900
+// seeds have, 107 of the first 200,000, and this is the first of them.
+constexpr uint32_t kWalledInSeed = 1047;
+
+// A way of `steps` steps back and forth between the monster's cell and the one east
+// of it, over open ground: a way that a search could have stored, but for its length.
+void give_way(State& s, Monster& m, int steps) {
+  const Point east = m.position + Point{1, 0};
+  for (Point p : {m.position, east}) s.world.cell_mut(p)->tile.kind = TileKind::Empty;
+  m.path.clear();
+  for (int i = 0; i < steps; ++i) m.path.push_back(i % 2 == 0 ? east : m.position);
+}
+
+// An NPC on open ground at the cell, in place of whatever monster stood there.
+void add_npc(State& s, Point pos) {
+  s.world.ensure_chunk(pos);
+  if (s.world.monster_on_pos(pos) != nullptr) s.world.remove_monster(pos);
+  s.world.cell_mut(pos)->tile.kind = TileKind::Empty;
+  s.world.chunk_mut(pos)->add_monster(Monster::make(MonsterKind::Npc, pos, s.rng));
+}
+
+// The bonuses of NPCs at these cells around the player, as a step fills them.
+void companions_at(State& s, std::initializer_list<Point> offsets, size_t bonuses) {
+  for (Point offset : offsets) add_npc(s, s.player.pos + offset);
+  s.player.bonuses.assign(bonuses, CompanionBonus::DoubleWillGrowth);
+}
+
 Decoded<State> load(std::span<const uint8_t> bytes) {
   ByteReader r(bytes);
   return read_state_le(r);
@@ -277,8 +304,37 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
       // a frame's worth with a click in front.
       {"a frame's worth of keys and a full command queue",
        [](State& s) {
-         s.keys.queue.assign(kMostFrameKeys, Key::plain(KeyCode::Z));
-         s.commands.assign(kMostQueuedCommands, Command::UseStrongDose);
+         s.keys.queue.assign(64, Key::plain(KeyCode::Z));
+         s.commands.assign(65, Command::UseStrongDose);
+       }},
+      {"a new game whose map walls in its start",
+       [](State& s) {
+         s = fresh_game(kWalledInSeed);
+         for (int32_t dy = -1; dy <= 1; ++dy) {
+           for (int32_t dx = -1; dx <= 1; ++dx) {
+             const Point p = s.player.pos + Point{dx, dy};
+             ASSERT_TRUE((dx == 0 && dy == 0) || s.world.cell(p)->tile.kind == TileKind::Tree) << debug_text(p);
+           }
+         }
+       }},
+      // The area of the last step, 30 cells around the player then; the player's
+      // step since, and two moves of the NPC in the turn's monster steps.
+      {"a bonus for each NPC within 33 cells",
+       [](State& s) { companions_at(s, {{33, 0}, {-4, 9}, {0, -33}}, 3); }},
+      {"a living monster's way as long as a search keeps",
+       [](State& s) {
+         const Point pos = s.player.pos + Point{3, 3};
+         add_npc(s, pos);
+         give_way(s, *s.world.monster_on_pos(pos), 50);
+       }},
+      {"the way of a perpetrator as long as a search keeps",
+       [&](State& s) {
+         Monster depression = Monster::make(MonsterKind::Depression, s.player.pos + Point{1, 0}, s.rng);
+         depression.ap.value = Rational(2);
+         give_way(s, depression, 50);
+         s.player.take_effect(Modifier::Death{});
+         s.player.perpetrator = depression;
+         check_game_over(s, true);
        }},
       // Nothing saves a game that is over; a file may hold one all the same, and the
       // load takes the run's own exit option, not the file's.
@@ -324,7 +380,71 @@ TEST(SavegameTest, LoadCheckAcceptsWhatTheRulesMake) {
   }
 }
 
-// Games that decode but that the game could not run; each is refused on loading.
+// A player with trees on all eight sides never ends a turn. Play never makes one
+// but at the start of a game whose map walls it in: each cell beside the player,
+// left open alone, is enough; at the world's first cell only the three inside the
+// world count.
+TEST(SavegameTest, LoadCheckWantsOpenGroundBesideAPlayerWhoHasPlayed) {
+  constexpr int32_t kHalf = kSide / 2;
+  const Point first_cell{-kHalf + 1, -kHalf + 1};
+  struct Case {
+    std::string name;
+    Point player;
+    int32_t turn;
+    std::optional<Point> open;  // the one neighbour left open
+    bool accepted;
+  };
+  std::vector<Case> cases = {
+      {"trees all around in the second turn", Point::zero(), 1, std::nullopt, false},
+      {"trees all around at the start of a game", Point::zero(), 0, std::nullopt, true},
+      {"trees on the three cells of the world's first cell", first_cell, 0, std::nullopt, false},
+  };
+  for (int32_t dy = -1; dy <= 1; ++dy) {
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      cases.push_back({fmt::format("open to {:?} in the second turn", Point{dx, dy}), Point::zero(), 1, Point{dx, dy},
+                       true});
+      if (dx >= 0 && dy >= 0) {
+        cases.push_back({fmt::format("the world's first cell open to {:?}", Point{dx, dy}), first_cell, 0,
+                         Point{dx, dy}, true});
+      }
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s = fresh_game();
+    if (c.player != s.player.pos) {
+      prepare_start_area(s.world, s.rng, c.player, 2);
+      s.player.pos = s.view_position = s.pan_from = s.pan_to = c.player;
+    }
+    s.turn = c.turn;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const Point p = c.player + Point{dx, dy};
+        Cell* cell = s.world.cell_mut(p);
+        ASSERT_NE(cell, nullptr);
+        if (!s.world.within_bounds(p)) {
+          // The chunks along the world's low edges reach a row and a column beyond
+          // it, and their first cell is open ground, which no one walks onto.
+          continue;
+        }
+        if (s.world.monster_on_pos(p) != nullptr) s.world.remove_monster(p);
+        const bool open = (dx == 0 && dy == 0) || Point{dx, dy} == c.open;
+        cell->tile = open ? Tile{TileKind::Empty, kEmptyTileColor} : Tile{TileKind::Tree, kTreeColors[0]};
+        if (!open) cell->items.clear();
+      }
+    }
+    if (c.player == first_cell) {
+      ASSERT_EQ(s.world.cell(first_cell - Point{1, 1})->tile.kind, TileKind::Empty);
+    }
+    EXPECT_EQ(find_load_fault(s).has_value(), !c.accepted);
+    auto d = load(serialize_state(s));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(find_load_fault(d.value()).has_value(), !c.accepted);
+  }
+}
+
+// Games that decode but that the game could not run; the check refuses each.
 TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
   const State base = busy_game();
   ASSERT_EQ(find_load_fault(base), std::nullopt);
@@ -561,12 +681,7 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          m.path = {m.position + Point{1, 0}};
          s.world.cell_mut(m.position + Point{1, 0})->tile.kind = TileKind::Tree;
        }},
-      {"a stored way longer than a search finds",
-       [&](State& s) {
-         Monster& m = place(s, MonsterKind::Anxiety);
-         for (int i = 0; i < 51; ++i) m.path.push_back(m.position + Point{i % 2, 0});
-         for (Point p : m.path) s.world.cell_mut(p)->tile.kind = TileKind::Empty;
-       }},
+      {"a stored way longer than a search keeps", [&](State& s) { give_way(s, place(s, MonsterKind::Anxiety), 51); }},
       {"a way into a chunk of too few cells",
        [&](State& s) {
          Monster& m = place(s, MonsterKind::Anxiety);
@@ -606,6 +721,22 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
       {"three action points for the player", [](State& s) { s.player.ap = 3; }},
       {"companion bonuses of NPCs that are not there",
        [](State& s) { s.player.bonuses.assign(1000, CompanionBonus::DoubleWillGrowth); }},
+      // A fresh game, without this one's Victory NPC near the player.
+      {"a bonus more than the NPCs within 33 cells",
+       [](State& s) {
+         s = fresh_game();
+         companions_at(s, {{33, 0}, {-4, 9}, {0, -33}}, 4);
+       }},
+      {"a bonus of an NPC 34 cells away",
+       [](State& s) {
+         s = fresh_game();
+         companions_at(s, {{34, 0}, {-4, 9}, {0, -33}}, 3);
+       }},
+      {"bonuses of as many NPCs in chunks far away",
+       [](State& s) {
+         for (int32_t x = 0; x < 32; ++x) add_npc(s, {x, 10 * 32});
+         s.player.bonuses.assign(32, CompanionBonus::DoubleWillGrowth);
+       }},
       {"the Victory bonus in a game not won",
        [](State& s) {
          s = fresh_game();
@@ -686,6 +817,7 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
       {"a perpetrator two cells away", [](State& s) { s.player.perpetrator->position.x += 1; }},
       {"a perpetrator that is an NPC",
        [](State& s) { s.player.perpetrator = Monster::make(MonsterKind::Npc, s.player.pos + Point{1, 0}, s.rng); }},
+      {"a perpetrator's way longer than a search keeps", [](State& s) { give_way(s, *s.player.perpetrator, 51); }},
       {"a perpetrator in a game not over",
        [](State& s) {
          const std::optional<Monster> perpetrator = s.player.perpetrator;
@@ -732,10 +864,10 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
          m = victory_npc_at(m.position);
        }},
       {"a Victory NPC that nothing names", [](State& s) { s.victory_npc.reset(); }},
-      // The queues as the frame's input fills them.
-      {"a key past a frame's worth", [](State& s) { s.keys.queue.assign(kMostFrameKeys + 1, Key::plain(KeyCode::Z)); }},
-      {"a command past the bound",
-       [](State& s) { s.commands.assign(kMostQueuedCommands + 1, Command::UseStrongDose); }},
+      // The queues as the frame's input fills them, for a game in play; a load cuts
+      // them to that before the check (ALoadCutsTheQueuesAsPlayCutsThem).
+      {"a key past a frame's worth", [](State& s) { s.keys.queue.assign(65, Key::plain(KeyCode::Z)); }},
+      {"a command past the bound", [](State& s) { s.commands.assign(66, Command::UseStrongDose); }},
       {"a million commands", [](State& s) { s.commands.assign(1'000'000, Command::UseStrongDose); }},
   };
   for (const Case& c : cases) {
@@ -746,6 +878,39 @@ TEST(SavegameTest, LoadCheckRefusesBrokenGames) {
     auto d = load(serialize_state(s));
     ASSERT_TRUE(d) << c.name;
     EXPECT_NE(find_load_fault(d.value()), std::nullopt) << c.name;
+  }
+}
+
+// Saves of an earlier build, whose frames took in every key and whose typed
+// commands waited without end: the load keeps the ones in front, as many as play
+// keeps, and the game loads.
+TEST(SavegameTest, ALoadCutsTheQueuesAsPlayCutsThem) {
+  struct Case {
+    std::string name;
+    size_t keys, commands;
+    size_t kept_keys, kept_commands;
+  };
+  const Case cases[] = {
+      {"a frame's worth of keys and a full command queue", 64, 65, 64, 65},
+      {"a key past a frame's worth", 65, 0, 64, 0},
+      {"a command past the bound", 0, 66, 0, 65},
+      {"68 commands", 3, 68, 3, 65},
+      {"a million of each", 1'000'000, 1'000'000, 64, 65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    State s = fresh_game();
+    for (size_t i = 0; i < c.keys; ++i) s.keys.queue.push_back(Key::plain(static_cast<KeyCode>(i % kKeyCodeCount)));
+    for (size_t i = 0; i < c.commands; ++i) s.commands.push_back(static_cast<Command>(i % kCommandCount));
+    auto loaded = decode_saved_game(serialize_state(s));
+    ASSERT_TRUE(std::holds_alternative<State>(loaded)) << std::get<std::string>(loaded);
+    const State& back = std::get<State>(loaded);
+    EXPECT_TRUE(std::equal(back.keys.queue.begin(), back.keys.queue.end(), s.keys.queue.begin(),
+                           s.keys.queue.begin() + static_cast<std::ptrdiff_t>(c.kept_keys)));
+    EXPECT_EQ(back.keys.queue.size(), c.kept_keys);
+    EXPECT_TRUE(std::equal(back.commands.begin(), back.commands.end(), s.commands.begin(),
+                           s.commands.begin() + static_cast<std::ptrdiff_t>(c.kept_commands)));
+    EXPECT_EQ(back.commands.size(), c.kept_commands);
   }
 }
 
@@ -836,16 +1001,22 @@ TEST(SavegameTest, GamesAtTheCheckBoundsPlayOnAndLoadBack) {
 }
 
 // The camera as far from the player as the check allows, and the player stepping
-// away from it: play leaves no frame whose game the check refuses.
+// away from it or standing: play leaves no frame whose game the check refuses. A
+// camera one cell farther than that jumps to the player; one at the bound pans.
 TEST(SavegameTest, ACameraAtTheFarthestViewFollowsThePlayerAway) {
   struct Case {
     std::string name;
-    bool view, from, to;
+    bool view, from, to;  // which lie 1,000,000 cells east of the player
+    bool step;
+    bool jumps;
   };
   const Case cases[] = {
-      {"the view, the pan over", true, true, true},
-      {"the start of a running pan", true, true, false},
-      {"the end of a running pan", false, false, true},
+      {"the view, the pan over", true, true, true, true, true},
+      {"the start of a running pan", true, true, false, true, true},
+      {"the end of a running pan", false, false, true, true, true},
+      {"only the start of a running pan", false, true, false, true, true},
+      {"the view, the pan over, the player standing", true, true, true, false, false},
+      {"the start of a running pan, the player standing", true, true, false, false, false},
   };
   Metrics metrics;
   Display display{{47, 30}, {15, 15}};
@@ -857,28 +1028,36 @@ TEST(SavegameTest, ACameraAtTheFarthestViewFollowsThePlayerAway) {
       for (int32_t x = -3; x <= 3; ++x) s.world.cell_mut(s.player.pos + Point{x, y})->tile.kind = TileKind::Empty;
     }
     const Point start = s.player.pos;
-    const Point far_east = start + Point{kFarthestView, 0};
+    const Point far_east = start + Point{1'000'000, 0};
     if (c.view) s.view_position = far_east;
     if (c.from) s.pan_from = far_east;
     if (c.to) s.pan_to = far_east;
     // The Victory NPC's pan, long enough to be running still when the player steps.
-    if (c.view != c.to) s.pan_timer = Timer::make(Duration::from_secs(2));
+    if (!(c.view && c.to)) s.pan_timer = Timer::make(Duration::from_secs(2));
     ASSERT_EQ(find_load_fault(s), std::nullopt);
     const Key west = Key::plain(KeyCode::H);
-    for (int frame = 0; frame < 6 && s.player.pos == start; ++frame) {
-      ASSERT_EQ(update(s, Duration::from_millis(16), {47, 30}, 60, std::span<const Key>(&west, 1), {}, settings,
-                       metrics, display)
-                    .kind(),
+    const std::span<const Key> keys = c.step ? std::span<const Key>(&west, 1) : std::span<const Key>();
+    for (int frame = 0; frame < (c.step ? 6 : 1) && s.player.pos == start; ++frame) {
+      ASSERT_EQ(update(s, Duration::from_millis(16), {47, 30}, 60, keys, {}, settings, metrics, display).kind(),
                 RunningState::Kind::Running);
       ASSERT_EQ(find_load_fault(s), std::nullopt) << "frame " << frame;
     }
-    ASSERT_NE(s.player.pos, start) << "the player stepped";
+    ASSERT_EQ(s.player.pos != start, c.step) << "the player stepped";
     auto bytes = encode_saved_game(s);
     ASSERT_TRUE(std::holds_alternative<std::vector<uint8_t>>(bytes)) << std::get<std::string>(bytes);
     auto loaded = decode_saved_game(std::get<std::vector<uint8_t>>(bytes));
     ASSERT_TRUE(std::holds_alternative<State>(loaded)) << std::get<std::string>(loaded);
     const State& back = std::get<State>(loaded);
-    EXPECT_EQ(back.view_position, back.player.pos) << "the camera jumped to the player";
+    if (c.jumps) {
+      EXPECT_EQ(back.view_position, back.player.pos) << "the camera jumped to the player";
+      EXPECT_EQ(back.pan_from, back.player.pos);
+    } else {
+      // Still looking from afar, and panning over to the player.
+      EXPECT_EQ(back.view_position, far_east);
+      EXPECT_EQ(back.pan_from, far_east);
+      EXPECT_EQ(back.pan_to, start);
+      EXPECT_FALSE(back.pan_timer.finished());
+    }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
