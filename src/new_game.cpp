@@ -1,6 +1,7 @@
 #include "new_game.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "check.h"
@@ -109,6 +110,24 @@ uint32_t draw_seed() {
 
 }  // namespace
 
+bool start_walled_in(uint32_t seed, Point world_size) {
+  // Only the map decides it: the start area moves items and monsters, never trees.
+  World world = World::make(seed, world_size.x);
+  bool walled_in = true;
+  for_each_in_box(Point::zero(), 1, [&](Point pos) {
+    if (pos == Point::zero() || !world.within_bounds(pos)) return;
+    world.ensure_chunk(pos);
+    if (world.cell(pos)->tile.kind == TileKind::Empty) walled_in = false;
+  });
+  return walled_in;
+}
+
+uint32_t draw_playable_seed(Point world_size, const std::function<uint32_t()>& draw) {
+  uint32_t seed = draw();
+  while (start_walled_in(seed, world_size)) seed = draw();
+  return seed;
+}
+
 void prepare_start_area(World& world, Isaac32& rng, Point p, int32_t r) {
   for_each_in_box(p, 40, [&](Point pos) { world.ensure_chunk(pos); });
   clear_start_monsters(world, p);
@@ -153,7 +172,7 @@ State new_game_with_seed(uint32_t seed, Point world_size, int32_t map_size, int3
 std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size, int32_t panel_width,
                                              Point display_size, bool exit_after,
                                              const std::optional<std::filesystem::path>& replay_file, bool invincible) {
-  uint32_t seed = draw_seed();
+  const uint32_t seed = draw_playable_seed(world_size, draw_seed);
   auto opened = ReplayLog::open(replay_file);
   if (auto* error = std::get_if<ReplayLogError>(&opened)) return std::move(*error);
   return new_game_with_seed(seed, world_size, map_size, panel_width, display_size, exit_after,
@@ -162,7 +181,7 @@ std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size,
 
 State new_game(Point world_size, int32_t map_size, int32_t panel_width, Point display_size, bool exit_after,
                bool invincible) {
-  return new_game_with_seed(draw_seed(), world_size, map_size, panel_width, display_size, exit_after, ReplayLog(),
+  return new_game_with_seed(draw_playable_seed(world_size, draw_seed), world_size, map_size, panel_width, display_size, exit_after, ReplayLog(),
                             invincible);
 }
 

@@ -2,6 +2,7 @@
 // The making of a new game: a seed, the replay log, the world and a safe start area.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -13,8 +14,16 @@
 
 namespace tarnwick {
 
-// A new game with a seed drawn from the thread's random device. It fails only when
-// the replay file cannot be created; the program then stops before any window opens.
+// About one seed in 1,900 grows trees on all eight cells around the start. Its
+// player could not take a step, and no turn of that game would ever end.
+bool start_walled_in(uint32_t seed, Point world_size);
+// A seed from draw whose start is not walled in: the seeds that draw gives are
+// drawn again until one is.
+uint32_t draw_playable_seed(Point world_size, const std::function<uint32_t()>& draw);
+
+// A new game with a seed drawn from the thread's random device, never one that
+// walls in its start. It fails only when the replay file cannot be created; the
+// program then stops before any window opens.
 std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size, int32_t panel_width,
                                              Point display_size, bool exit_after,
                                              const std::optional<std::filesystem::path>& replay_file, bool invincible);

@@ -282,7 +282,8 @@ Fault perpetrator_fault(const Monster& m, const World& world, Point player_pos) 
 // is bumped, which spends the point as a step does. So a player who has ever moved
 // has an open cell beside it for good, and can end a turn. Only a map that walls
 // in the start of a game, as some seeds make it, holds a player with none: that
-// player has never moved, nor ended a turn.
+// player has never moved, nor ended a turn. A new game draws its seed again past
+// them, but a given seed, or a save of an earlier build, still starts there.
 Fault walled_in_fault(const State& s) {
   const Point p = s.player.pos;
   for (int32_t dy = -1; dy <= 1; ++dy) {

@@ -59,6 +59,33 @@ TEST(NewGameTest, EveryCallDrawsANewSeed) {
   EXPECT_FALSE(a.world == b.world);
 }
 
+// Seeds that grow trees on all eight cells around the start (1047 is the first),
+// and ones beside them that do not.
+TEST(NewGameTest, ADrawnSeedThatWallsInTheStartIsDrawnAgain) {
+  for (uint32_t seed : {1047u, 1048u, 0u}) {
+    const State game = game_from_seed(seed);
+    int32_t open = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if (dx != 0 || dy != 0) open += game.world.cell({dx, dy})->tile.kind == TileKind::Empty ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(start_walled_in(seed, kWorldSize), open == 0) << seed << " has " << open << " open neighbours";
+  }
+  EXPECT_TRUE(start_walled_in(1047, kWorldSize));
+  // The given seed still makes its own game; only a drawn one is drawn again.
+  EXPECT_EQ(game_from_seed(1047).seed, 1047u);
+  const struct {
+    std::vector<uint32_t> drawn;
+    uint32_t taken;
+  } cases[] = {{{1048}, 1048}, {{1047, 1048}, 1048}, {{1047, 1047, 0}, 0}};
+  for (const auto& c : cases) {
+    size_t draws = 0;
+    EXPECT_EQ(draw_playable_seed(kWorldSize, [&] { return c.drawn.at(draws++); }), c.taken);
+    EXPECT_EQ(draws, c.drawn.size());
+  }
+}
+
 TEST(NewGameTest, StartValues) {
   State state = new_game_with_seed(31337, kWorldSize, 30, 17, kDisplaySize, true, ReplayLog(), true);
   const Player& player = state.player;
