@@ -87,5 +87,29 @@ BENCHMARK(BM_UpdateInspectingTheCarryingPlayer)
     ->ArgsProduct({{4, 40'000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// Frames without input of a player with that many companion bonuses, which the side
+// panel lists below "Active bonus:". The main menu is open, as over a game just
+// loaded: the game view is drawn under it and no player step rebuilds the bonuses.
+void BM_UpdatePanelOfManyBonuses(benchmark::State& bench) {
+  State state = generated_game();
+  constexpr CompanionBonus kKinds[] = {CompanionBonus::DoubleWillGrowth, CompanionBonus::HalveExhaustion,
+                                       CompanionBonus::ExtraActionPoint};
+  for (int64_t i = 0; i < bench.range(0); ++i) state.player.bonuses.push_back(kKinds[i % 3]);
+  state.windows.push(Window::main_menu());
+  Settings settings;
+  const Metrics metrics;
+  Display display({47, 30}, {15, 15});
+  const Mouse mouse;
+  for (auto _ : bench) {
+    const RunningState result =
+        update(state, Duration::from_micros(16'667), {47, 30}, 60, {}, mouse, settings, metrics, display);
+    benchmark::DoNotOptimize(result.kind());
+    benchmark::DoNotOptimize(display.drawcalls().data());
+  }
+  if (state.player.bonuses.size() != static_cast<size_t>(bench.range(0))) bench.SkipWithError("the bonuses changed");
+  bench.counters["drawcalls"] = static_cast<double>(display.drawcalls().size());
+}
+BENCHMARK(BM_UpdatePanelOfManyBonuses)->Arg(3)->Arg(250'000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace tarnwick

@@ -241,25 +241,34 @@ void draw_map(const State& state, Display& display, Point origin) {
   display.set_offset(t, state.pan_offset_px);
 }
 
-// One panel text per row, formatted without touching the heap.
+// One panel text per row, formatted without touching the heap. The rows run on
+// below the screen as far as the lists go, but only those on the screen are
+// written.
 class PanelLines {
  public:
   PanelLines(Display& display, int32_t column, int32_t row) : display_(display), column_(column), row_(row) {}
 
   template <typename... Args>
   void line(fmt::format_string<Args...> format, Args&&... args) {
-    fmt::memory_buffer buffer;
-    fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
-    const int32_t t = display_.tile_size();
-    draw_text_line_px(display_, kWhite, column_ * t, row_ * t, std::string_view(buffer.data(), buffer.size()));
+    if (rows_left() > 0) {
+      fmt::memory_buffer buffer;
+      fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
+      const int32_t t = display_.tile_size();
+      draw_visible_text_line_px(display_, kWhite, column_ * t, static_cast<int32_t>(row_) * t,
+                                std::string_view(buffer.data(), buffer.size()));
+    }
     ++row_;
   }
   void blank() { ++row_; }
+  // Lines that would be drawn below the screen.
+  void skip(size_t rows) { row_ += static_cast<int64_t>(rows); }
+  // How many more lines still reach the screen.
+  size_t rows_left() const { return static_cast<size_t>(std::max<int64_t>(display_.display_size().y - row_, 0)); }
 
  private:
   Display& display_;
   int32_t column_;
-  int32_t row_;
+  int64_t row_;
 };
 
 constexpr std::string_view kMindNames[] = {"Withdrawal", "Sober", "High"};
@@ -311,7 +320,9 @@ void draw_panel(const State& state, const TextMetrics& metrics, Duration dt, int
   }
   if (!player.bonuses.empty()) {
     lines.line("Active bonus:");
-    for (CompanionBonus bonus : player.bonuses) lines.line("{}", bonus);
+    const size_t shown = std::min(player.bonuses.size(), lines.rows_left());
+    for (size_t i = 0; i < shown; ++i) lines.line("{}", player.bonuses[i]);
+    lines.skip(player.bonuses.size() - shown);
     lines.blank();
   }
   if (state.cheating) {

@@ -500,6 +500,39 @@ TEST_F(GameViewTest, InspectingThePlayerDrawsOnlyTheLinesOnTheScreen) {
   }
 }
 
+// The bonus lines run on down the panel; those past its last row, 29, and the
+// lines after them, are neither written nor drawn.
+TEST_F(GameViewTest, PanelWritesTheBonusLinesThatReachTheScreen) {
+  state.show_controls = false;
+  state.player.stun = RangedInt::make(1, {0, 10});
+  // "Active bonus:" on row 7, the bonuses from row 8, an empty row, "Stunned(1)".
+  struct Case {
+    size_t bonuses;
+    size_t labels;  // bonus lines on the screen
+    bool stunned;   // "Stunned(1)" on row 29
+  };
+  const Case cases[] = {{20, 20, true}, {21, 21, false}, {22, 22, false}, {23, 22, false}, {250'000, 22, false}};
+  std::optional<size_t> calls_of_a_full_panel;
+  for (const Case& c : cases) {
+    state.player.bonuses.assign(c.bonuses, CompanionBonus::ExtraActionPoint);
+    render();
+    EXPECT_EQ(text_at_tile(display, {31, 7}), "Active bonus:") << c.bonuses;
+    size_t labels = 0;
+    for (int32_t row = 8; row < 30; ++row) labels += text_at_tile(display, {31, row}) == "Extra Action Point";
+    EXPECT_EQ(labels, c.labels) << c.bonuses;
+    EXPECT_EQ(text_at_tile(display, {31, 29}) == "Stunned(1)", c.stunned) << c.bonuses;
+    for (const Drawcall& call : display.drawcalls()) {
+      if (const auto* image = std::get_if<drawcall::Image>(&call)) {
+        ASSERT_LT(image->dest_rect.top_left.y, 630) << c.bonuses;
+      }
+    }
+    if (c.labels == 22) {
+      if (!calls_of_a_full_panel) calls_of_a_full_panel = display.drawcalls().size();
+      EXPECT_EQ(display.drawcalls().size(), *calls_of_a_full_panel) << c.bonuses;
+    }
+  }
+}
+
 TEST_F(GameViewTest, DrawingMakesNoChunkAndDrawsNothingFromTheGenerator) {
   // The camera near the edge of the generated area: half the view has no chunks.
   state.player.pos = {56, 56};
