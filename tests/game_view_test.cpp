@@ -522,6 +522,64 @@ TEST_F(GameViewTest, InspectingThePlayerSizesTheBoxFromTheWholeTextAndDrawsWhatR
   }
 }
 
+// Each row of the box shows its own field of the inspected player, whose fields
+// all differ.
+TEST_F(GameViewTest, InspectionShowsEveryFieldOfThePlayerInItsRow) {
+  Player& p = state.player;
+  p.mind = high(33);
+  p.will = RangedInt::make(5, {0, 6});
+  p.tolerance = 7;
+  p.panic = RangedInt::make(8, {0, 10});
+  p.stun = RangedInt::make(9, {0, 11});
+  p.pos = {3, -2};
+  state.view_position = p.pos;
+  p.inventory = {Item{ItemKind::StrongDose, Modifier::Intoxication{205, 6}, 4}};
+  p.anxiety_counter = RangedInt::make(1, {0, 7});
+  p.bonus = Bonus::SeeMonstersAndItems;
+  p.bonuses = {CompanionBonus::Victory};
+  p.current_high_streak = 11;
+  p.longest_high_streak = 12;
+  p.dead = true;
+  p.invincible = false;
+  p.base_max_ap = 13;
+  p.ap = 14;
+  state.show_controls = false;
+  state.mouse.tile_pos = {15, 15};
+  state.mouse.right_is_down = true;
+  render();
+  const std::vector<std::string> rows = {
+      "Player {",
+      "  mind: High(33 in <0..80>),",
+      "  will: 5 in <0..6>,",
+      "  tolerance: 7,",
+      "  panic: 8 in <0..10>,",
+      "  stun: 9 in <0..11>,",
+      "  pos: Point{x: 3, y: -2},",
+      "  inventory: [Item {",
+      "    kind: StrongDose,",
+      "    modifier: Intoxication {",
+      "      state_of_mind: 205,",
+      "      tolerance_increase: 6",
+      "    },",
+      "    irresistible: 4",
+      "  }],",
+      "  anxiety_counter: 1 in <0..7>,",
+      "  bonus: SeeMonstersAndItems,",
+      "  bonuses: [Victory],",
+      "  current_high_streak: 11,",
+      "  longest_high_streak: 12,",
+      "  dead: true,",
+      "  invincible: false,",
+      "  perpetrator: None,",
+      "  base_max_ap: 13,",
+      "  ap: 14",
+      "}",
+  };
+  for (size_t row = 0; row < 30; ++row) {
+    EXPECT_EQ(text_at_tile(display, {0, static_cast<int32_t>(row)}), row < rows.size() ? rows[row] : "") << row;
+  }
+}
+
 // The bonus lines run on down the panel; those past its last row, 29, and the
 // lines after them, are neither written nor drawn.
 TEST_F(GameViewTest, PanelWritesTheBonusLinesThatReachTheScreen) {
