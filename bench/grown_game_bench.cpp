@@ -87,5 +87,59 @@ BENCHMARK(BM_UpdateInspectingTheCarryingPlayer)
     ->ArgsProduct({{4, 40'000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// Frames of a lost game, the right button held over the dead player: the inspection
+// shows the player and the copy of the monster that ended the game, whose stored way
+// has that many steps.
+void BM_UpdateInspectingTheLostGamesPerpetrator(benchmark::State& bench) {
+  State state = generated_game();
+  Player& player = state.player;
+  player.invincible = false;
+  player.dead = true;
+  Isaac32 rng(3);
+  Monster perpetrator = Monster::make(MonsterKind::Depression, player.pos + Point{1, 0}, rng);
+  for (int64_t i = 1; i <= bench.range(0); ++i) perpetrator.path.push_back(player.pos + Point{1, static_cast<int32_t>(i)});
+  player.perpetrator = std::move(perpetrator);
+  state.game_over = true;
+  Settings settings;
+  const Metrics metrics;
+  Display display({47, 30}, {15, 15});
+  Mouse mouse;
+  mouse.tile_pos = player.pos - state.view_position + Point{15, 15};
+  mouse.right_is_down = true;
+  for (auto _ : bench) {
+    const RunningState result =
+        update(state, Duration::from_micros(16'667), {47, 30}, 60, {}, mouse, settings, metrics, display);
+    benchmark::DoNotOptimize(result.kind());
+    benchmark::DoNotOptimize(display.drawcalls().data());
+  }
+  if (state.windows.stack.size() != 1) bench.SkipWithError("the lost game left its game view");
+  bench.counters["drawcalls"] = static_cast<double>(display.drawcalls().size());
+}
+BENCHMARK(BM_UpdateInspectingTheLostGamesPerpetrator)->Arg(3)->Arg(250'000)->Unit(benchmark::kMicrosecond);
+
+// Frames without input of a player with that many companion bonuses, which the side
+// panel lists below "Active bonus:". The main menu is open, as over a game just
+// loaded: the game view is drawn under it and no player step rebuilds the bonuses.
+void BM_UpdatePanelOfManyBonuses(benchmark::State& bench) {
+  State state = generated_game();
+  constexpr CompanionBonus kKinds[] = {CompanionBonus::DoubleWillGrowth, CompanionBonus::HalveExhaustion,
+                                       CompanionBonus::ExtraActionPoint};
+  for (int64_t i = 0; i < bench.range(0); ++i) state.player.bonuses.push_back(kKinds[i % 3]);
+  state.windows.push(Window::main_menu());
+  Settings settings;
+  const Metrics metrics;
+  Display display({47, 30}, {15, 15});
+  const Mouse mouse;
+  for (auto _ : bench) {
+    const RunningState result =
+        update(state, Duration::from_micros(16'667), {47, 30}, 60, {}, mouse, settings, metrics, display);
+    benchmark::DoNotOptimize(result.kind());
+    benchmark::DoNotOptimize(display.drawcalls().data());
+  }
+  if (state.player.bonuses.size() != static_cast<size_t>(bench.range(0))) bench.SkipWithError("the bonuses changed");
+  bench.counters["drawcalls"] = static_cast<double>(display.drawcalls().size());
+}
+BENCHMARK(BM_UpdatePanelOfManyBonuses)->Arg(3)->Arg(250'000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace tarnwick

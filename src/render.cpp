@@ -1,7 +1,9 @@
 #include "render.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <type_traits>
 
 #include <fmt/format.h>
@@ -241,25 +243,34 @@ void draw_map(const State& state, Display& display, Point origin) {
   display.set_offset(t, state.pan_offset_px);
 }
 
-// One panel text per row, formatted without touching the heap.
+// One panel text per row, formatted without touching the heap. The rows run on
+// below the screen as far as the lists go, but only those on the screen are
+// written.
 class PanelLines {
  public:
   PanelLines(Display& display, int32_t column, int32_t row) : display_(display), column_(column), row_(row) {}
 
   template <typename... Args>
   void line(fmt::format_string<Args...> format, Args&&... args) {
-    fmt::memory_buffer buffer;
-    fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
-    const int32_t t = display_.tile_size();
-    draw_text_line_px(display_, kWhite, column_ * t, row_ * t, std::string_view(buffer.data(), buffer.size()));
+    if (rows_left() > 0) {
+      fmt::memory_buffer buffer;
+      fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
+      const int32_t t = display_.tile_size();
+      draw_visible_text_line_px(display_, kWhite, column_ * t, static_cast<int32_t>(row_) * t,
+                                std::string_view(buffer.data(), buffer.size()));
+    }
     ++row_;
   }
   void blank() { ++row_; }
+  // Lines that would be drawn below the screen.
+  void skip(size_t rows) { row_ += static_cast<int64_t>(rows); }
+  // How many more lines still reach the screen.
+  size_t rows_left() const { return static_cast<size_t>(std::max<int64_t>(display_.display_size().y - row_, 0)); }
 
  private:
   Display& display_;
   int32_t column_;
-  int32_t row_;
+  int64_t row_;
 };
 
 constexpr std::string_view kMindNames[] = {"Withdrawal", "Sober", "High"};
@@ -311,7 +322,9 @@ void draw_panel(const State& state, const TextMetrics& metrics, Duration dt, int
   }
   if (!player.bonuses.empty()) {
     lines.line("Active bonus:");
-    for (CompanionBonus bonus : player.bonuses) lines.line("{}", bonus);
+    const size_t shown = std::min(player.bonuses.size(), lines.rows_left());
+    for (size_t i = 0; i < shown; ++i) lines.line("{}", player.bonuses[i]);
+    lines.skip(player.bonuses.size() - shown);
     lines.blank();
   }
   if (state.cheating) {
@@ -384,15 +397,210 @@ void draw_hints(const State& state, const TextMetrics& metrics, Display& display
   }
 }
 
-// The player as far as the inspection box can show it on a screen of this many
-// tiles: every carried item takes a line of its own and every bonus a tile's width
-// at least, so the ones past the screen's rows and columns are never seen. Field
-// by field, because a copy of the whole player would copy the whole inventory.
-Player inspected_player(const Player& p, Point screen) {
-  const auto first = [](const auto& list, int32_t count) {
-    using List = std::decay_t<decltype(list)>;
-    return List(list.begin(), list.begin() + std::min<std::ptrdiff_t>(std::ssize(list), std::max(count, 0)));
+// The inspection's layout of a debug text. A record opens with " { " and closes
+// with " }"; its fields, separated by ", ", go on lines of their own, indented by
+// the depth of records around them. Brackets, parentheses and the compact
+// "Point{..}" stay inline. The sink takes the text of the current line (put) and
+// the start of each new line with its indentation (new_line).
+template <typename Sink>
+void lay_out_inspection(std::string_view text, Sink& sink) {
+  std::vector<bool> breaking;
+  size_t depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with(" { ")) {
+      sink.put(" {");
+      breaking.push_back(true);
+      ++depth;
+      sink.new_line(depth * 2);
+      i += 2;
+    } else if (rest.starts_with(" }") && !breaking.empty() && breaking.back()) {
+      breaking.pop_back();
+      --depth;
+      sink.new_line(depth * 2);
+      sink.put("}");
+      i += 1;
+    } else if (c == '{' || c == '[' || c == '(') {
+      breaking.push_back(false);
+      sink.put(std::string_view(&c, 1));
+    } else if ((c == '}' || c == ']' || c == ')') && !breaking.empty()) {
+      breaking.pop_back();
+      sink.put(std::string_view(&c, 1));
+    } else if (rest.starts_with(", ") && !breaking.empty() && breaking.back()) {
+      sink.put(",");
+      sink.new_line(depth * 2);
+      i += 1;
+    } else {
+      sink.put(std::string_view(&c, 1));
+    }
+  }
+}
+
+// The lines as whole strings.
+class LineTexts {
+ public:
+  void put(std::string_view text) { lines_.back() += text; }
+  void new_line(size_t indent) { lines_.emplace_back(indent, ' '); }
+  std::vector<std::string> take() && { return std::move(lines_); }
+
+ private:
+  std::vector<std::string> lines_{1};
+};
+
+// Only the lengths of the lines, in characters: the first line, the longest of
+// those between the first and the last, and the last, still open.
+class LineLengths {
+ public:
+  void put(std::string_view text) { open_ += static_cast<int64_t>(text.size()); }
+  void new_line(size_t indent) {
+    if (breaks_ == 0) {
+      first_ = open_;
+    } else {
+      inner_ = std::max(inner_, open_);
+    }
+    ++breaks_;
+    open_ = static_cast<int64_t>(indent);
+  }
+  int64_t count() const { return breaks_ + 1; }
+  int64_t longest() const { return std::max({first_, inner_, open_}); }
+  // 0 for a text of fewer than three lines.
+  int64_t inner() const { return inner_; }
+
+ private:
+  int64_t breaks_ = 0;
+  int64_t first_ = 0;
+  int64_t inner_ = 0;
+  int64_t open_ = 0;
+};
+
+// The lengths of all lines, and the text of those that can reach the screen: the
+// first `rows` lines, each up to `columns` characters.
+class ScreenLines {
+ public:
+  ScreenLines(size_t rows, size_t columns) : rows_(rows), columns_(columns) {
+    if (rows_ > 0) lines_.emplace_back();
+  }
+  void put(std::string_view text) {
+    lengths_.put(text);
+    if (open_ >= rows_) return;
+    std::string& line = lines_.back();
+    for (const char byte : text) {
+      // A character's first byte; the bytes that continue it stay with it.
+      if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+        if (characters_ == columns_) return;
+        ++characters_;
+      }
+      line += byte;
+    }
+  }
+  void new_line(size_t indent) {
+    lengths_.new_line(indent);
+    ++open_;
+    if (open_ >= rows_) return;
+    characters_ = std::min(indent, columns_);
+    lines_.emplace_back(characters_, ' ');
+  }
+  const LineLengths& lengths() const { return lengths_; }
+  std::vector<std::string> take() && { return std::move(lines_); }
+
+ private:
+  size_t rows_;
+  size_t columns_;
+  size_t open_ = 0;        // the line that the text goes on
+  size_t characters_ = 0;  // kept of it
+  std::vector<std::string> lines_;
+  LineLengths lengths_;
+};
+
+// The characters of a line that can reach the right edge of a screen this many
+// tiles wide: each moves the pen by a glyph's advance at least.
+int64_t visible_columns(int32_t screen_columns) {
+  const int64_t width_px = int64_t{std::max(screen_columns, 0)} * Display::kTileSize;
+  return (width_px + kGlyphAdvancePx - 1) / kGlyphAdvancePx;
+}
+
+// How many elements of a list that stays on one line can reach the right edge,
+// when each prints `shortest` characters at least and a separator.
+int32_t elements_reaching(int32_t screen_columns, size_t shortest) {
+  return static_cast<int32_t>(visible_columns(screen_columns) / static_cast<int64_t>(shortest + 2) + 1);
+}
+
+// The shortest texts of a way's step and of a companion bonus.
+size_t shortest_step() {
+  static const size_t shortest = debug_text(Point{}).size();
+  return shortest;
+}
+
+size_t shortest_bonus() {
+  static const size_t shortest = [] {
+    size_t n = std::numeric_limits<size_t>::max();
+    for (uint32_t b = 0; b < kCompanionBonusCount; ++b) n = std::min(n, debug_text(static_cast<CompanionBonus>(b)).size());
+    return n;
+  }();
+  return shortest;
+}
+
+Inspection inspection_of_text(std::string_view text, Point screen) {
+  ScreenLines sink(static_cast<size_t>(std::max(screen.y, 0)), static_cast<size_t>(visible_columns(screen.x)));
+  lay_out_inspection(text, sink);
+  const LineLengths& lengths = sink.lengths();
+  const Point box{static_cast<int32_t>(std::min<int64_t>(lengths.longest(), screen.x)),
+                  static_cast<int32_t>(std::min<int64_t>(lengths.count(), screen.y))};
+  return {std::move(sink).take(), box};
+}
+
+template <typename List>
+List first_of(const List& list, int32_t count) {
+  return List(list.begin(), list.begin() + std::min<std::ptrdiff_t>(std::ssize(list), std::max(count, 0)));
+}
+
+// A monster as far as the inspection can show it on a screen of this many tiles:
+// its way is one line, whose steps past the screen's right edge are never seen.
+// Field by field, because a copy of the whole monster would copy the whole way.
+Monster inspected_monster(const Monster& m, Point screen) {
+  return Monster{
+      .kind = m.kind,
+      .position = m.position,
+      .dead = m.dead,
+      .die_after_attack = m.die_after_attack,
+      .invincible = m.invincible,
+      .behavior = m.behavior,
+      .ai_state = m.ai_state,
+      .blockers = m.blockers,
+      .path = first_of(m.path, elements_reaching(screen.x, shortest_step())),
+      .trail = m.trail,
+      .color = m.color,
+      .companion_bonus = m.companion_bonus,
+      .accompanying_player = m.accompanying_player,
+      .ap = m.ap,
   };
+}
+
+// The fewest lines that a carried item adds to the text, whatever its modifier.
+int64_t fewest_item_lines() {
+  static const int64_t fewest = [] {
+    int64_t lines = std::numeric_limits<int64_t>::max();
+    const Modifier kinds[] = {Modifier::Death{}, Modifier::Attribute{}, Modifier::Intoxication{}, Modifier::Panic{},
+                              Modifier::Stun{}};
+    static_assert(std::size(kinds) == std::variant_size_v<Modifier::Variant>);
+    for (const Modifier& modifier : kinds) {
+      std::string text;
+      write_debug(text, Item{ItemKind::Food, modifier, 0});
+      LineLengths lengths;
+      lay_out_inspection(text, lengths);
+      lines = std::min(lines, lengths.count() - 1);
+    }
+    return lines;
+  }();
+  return fewest;
+}
+
+// The player as far as the inspection can show it: the items whose lines start
+// below the screen's rows and the bonuses past its right edge are never seen; the
+// perpetrator as a monster is shown.
+Player inspected_player(const Player& p, Point screen) {
+  const auto items = static_cast<int32_t>(std::max<int64_t>(screen.y, 0) / fewest_item_lines() + 1);
   return Player{
       .mind = p.mind,
       .will = p.will,
@@ -400,44 +608,114 @@ Player inspected_player(const Player& p, Point screen) {
       .panic = p.panic,
       .stun = p.stun,
       .pos = p.pos,
-      .inventory = first(p.inventory, screen.y),
+      .inventory = first_of(p.inventory, items),
       .anxiety_counter = p.anxiety_counter,
       .bonus = p.bonus,
-      .bonuses = first(p.bonuses, screen.x),
+      .bonuses = first_of(p.bonuses, elements_reaching(screen.x, shortest_bonus())),
       .current_high_streak = p.current_high_streak,
       .longest_high_streak = p.longest_high_streak,
       .dead = p.dead,
       .invincible = p.invincible,
-      .perpetrator = p.perpetrator,
+      .perpetrator = p.perpetrator ? std::optional(inspected_monster(*p.perpetrator, screen)) : std::nullopt,
       .base_max_ap = p.base_max_ap,
       .ap = p.ap,
   };
 }
 
-// Only the lines of the text that reach the screen are written and drawn; the box
-// is sized from them.
+// Copies of one item are equal byte for byte; the comparison of their modifiers
+// goes through the variant's table and is several times dearer.
+bool same_item(const Item& a, const Item& b) {
+  static_assert(std::is_trivially_copyable_v<Item>);
+  return std::memcmp(&a, &b, sizeof(Item)) == 0 || a == b;
+}
+
+// Past the copies of *first that follow it. A long inventory is mostly runs of one
+// item, which a block comparison of the list against itself one item on passes at
+// the speed of memory.
+const Item* end_of_copies(const Item* first, const Item* end) {
+  constexpr std::ptrdiff_t kBlock = 64;
+  const Item* next = first + 1;
+  while (end - next >= kBlock && std::memcmp(next - 1, next, kBlock * sizeof(Item)) == 0) next += kBlock;
+  while (next != end && std::memcmp(next - 1, next, sizeof(Item)) == 0) ++next;
+  return next;
+}
+
+// The characters an integer prints.
+int32_t decimal_length(int32_t v) {
+  uint32_t rest = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  int32_t length = v < 0 ? 2 : 1;
+  while (rest >= 10) {
+    rest /= 10;
+    ++length;
+  }
+  return length;
+}
+
+// What an item's lines depend on: its kind, its modifier's variant and how many
+// characters each of its numbers prints.
+uint32_t shape_key(const Item& item) {
+  const auto numbers = [](int32_t a, int32_t b) {
+    return static_cast<uint32_t>(decimal_length(a)) | static_cast<uint32_t>(decimal_length(b)) << 4;
+  };
+  const uint32_t modifier = std::visit(
+      [&](const auto& m) -> uint32_t {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, Modifier::Attribute>) return numbers(m.will, m.state_of_mind);
+        if constexpr (std::is_same_v<M, Modifier::Intoxication>) return numbers(m.state_of_mind, m.tolerance_increase);
+        if constexpr (std::is_same_v<M, Modifier::Panic> || std::is_same_v<M, Modifier::Stun>) return numbers(m.turns, 0);
+        return 0;
+      },
+      item.modifier.value);
+  return static_cast<uint32_t>(item.kind) | static_cast<uint32_t>(item.modifier.value.index()) << 3 |
+         static_cast<uint32_t>(decimal_length(item.irresistible)) << 6 | modifier << 10;
+}
+
+// The longest of an item's lines inside its own record, as its debug text lays out
+// alone. Items of the same shape share the answer, so a long inventory writes the
+// text of only a few.
+class ItemInnerLines {
+ public:
+  int64_t longest(const Item& item) {
+    const uint32_t key = shape_key(item);
+    for (size_t i = 0; i < known_; ++i) {
+      if (keys_[i] == key) return longest_[i];
+    }
+    text_.clear();
+    write_debug(text_, item);
+    LineLengths lengths;
+    lay_out_inspection(text_, lengths);
+    if (known_ < keys_.size()) {
+      keys_[known_] = key;
+      longest_[known_] = lengths.inner();
+      ++known_;
+    }
+    return lengths.inner();
+  }
+
+ private:
+  std::array<uint32_t, 32> keys_{};
+  std::array<int64_t, 32> longest_{};
+  size_t known_ = 0;
+  std::string text_;
+};
+
 void draw_inspection(const State& state, Display& display, Point origin) {
   const Point tile = state.mouse.tile_pos;
   if (!state.mouse.right_is_down) return;
   if (!(tile >= Point::zero() && tile < state.map_size)) return;
   const Point pos = origin + tile;
   const Point screen = display.display_size();
-  std::string text;
+  std::optional<Inspection> shown;
   if (state.player.pos == pos) {
-    write_debug(text, inspected_player(state.player, screen));
+    shown = inspection_of(state.player, screen);
   } else if (const Monster* monster = state.world.monster_on_pos(pos); monster != nullptr && !monster->dead) {
-    write_debug(text, *monster);
+    shown = inspection_of(*monster, screen);
   }
-  if (text.empty()) return;
-  std::vector<std::string> lines = inspection_lines(text);
-  if (std::ssize(lines) > screen.y) lines.resize(static_cast<size_t>(std::max(screen.y, 0)));
-  if (lines.empty()) return;
-  size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, line.size());
-  const auto n = static_cast<int32_t>(lines.size());
-  display.draw_rectangle({{0, 0}, {static_cast<int32_t>(longest) - 1, n - 1}}, kBlack);
-  for (int32_t i = 0; i < n; ++i) {
-    draw_text_line_px(display, kWhite, 0, i * display.tile_size(), lines[static_cast<size_t>(i)]);
+  if (!shown) return;
+  display.draw_rectangle({{0, 0}, shown->box - Point{1, 1}}, kBlack);
+  const int32_t t = display.tile_size();
+  for (size_t i = 0; i < shown->lines.size(); ++i) {
+    draw_visible_text_line_px(display, kWhite, 0, static_cast<int32_t>(i) * t, shown->lines[i]);
   }
 }
 
@@ -457,43 +735,42 @@ int32_t mind_bar_filled(float percent, int32_t width) {
   return filled == 0 && percent > 0.0f ? 1 : filled;
 }
 
-std::vector<std::string> inspection_lines(std::string_view text) {
-  // A record opens with " { " and closes with " }"; its fields, separated by ", ",
-  // go on lines of their own. Brackets, parentheses and the compact "Point{..}"
-  // stay inline.
-  std::vector<std::string> lines(1);
-  std::vector<bool> breaking;
-  int32_t depth = 0;
-  const auto new_line = [&] { lines.emplace_back(static_cast<size_t>(depth) * 2, ' '); };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (text.substr(i).starts_with(" { ")) {
-      lines.back() += " {";
-      breaking.push_back(true);
-      ++depth;
-      new_line();
-      i += 2;
-    } else if (text.substr(i).starts_with(" }") && !breaking.empty() && breaking.back()) {
-      breaking.pop_back();
-      --depth;
-      new_line();
-      lines.back() += '}';
-      i += 1;
-    } else if (c == '{' || c == '[' || c == '(') {
-      breaking.push_back(false);
-      lines.back() += c;
-    } else if ((c == '}' || c == ']' || c == ')') && !breaking.empty()) {
-      breaking.pop_back();
-      lines.back() += c;
-    } else if (text.substr(i).starts_with(", ") && !breaking.empty() && breaking.back()) {
-      lines.back() += ',';
-      new_line();
-      i += 1;
-    } else {
-      lines.back() += c;
+std::vector<std::string> inspection_lines(std::string_view debug_text) {
+  LineTexts lines;
+  lay_out_inspection(debug_text, lines);
+  return std::move(lines).take();
+}
+
+Inspection inspection_of(const Monster& monster, Point screen) {
+  std::string text;
+  write_debug(text, inspected_monster(monster, screen));
+  return inspection_of_text(text, screen);
+}
+
+Inspection inspection_of(const Player& player, Point screen) {
+  const Player shown = inspected_player(player, screen);
+  std::string text;
+  write_debug(text, shown);
+  Inspection inspection = inspection_of_text(text, screen);
+  // The items left out lie below the screen, but a line of theirs may still be the
+  // longest. They sit one record inside the player, two characters further in than
+  // alone; every item opens and closes alike, so the lines where two meet and where
+  // the list closes are among the kept ones' (two or more on a screen of four rows).
+  constexpr int64_t kItemIndent = 2;
+  int64_t longest = inspection.box.x;
+  ItemInnerLines inner;
+  const Item* previous = nullptr;
+  const Item* const end = player.inventory.data() + player.inventory.size();
+  const Item* item = player.inventory.data() + shown.inventory.size();
+  while (item != end && longest < screen.x) {
+    if (previous == nullptr || !same_item(*item, *previous)) {
+      longest = std::max(longest, kItemIndent + inner.longest(*item));
+      previous = item;
     }
+    item = end_of_copies(item, end);
   }
-  return lines;
+  inspection.box.x = static_cast<int32_t>(std::min<int64_t>(longest, screen.x));
+  return inspection;
 }
 
 void render_hint_box(const std::array<std::string_view, 3>& lines, int32_t x, int32_t y, int32_t w, int32_t h,

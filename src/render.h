@@ -15,6 +15,8 @@
 namespace tarnwick {
 
 struct State;
+struct Player;
+struct Monster;
 class TextMetrics;
 class Display;
 
@@ -34,5 +36,17 @@ int32_t mind_bar_filled(float percent, int32_t width);
 
 // A debug text laid out one record field per line, nested records indented.
 std::vector<std::string> inspection_lines(std::string_view debug_text);
+
+// What the right button's box shows of a player or monster on a screen of `screen`
+// tiles: the first lines of its laid-out debug text, as many as the screen has
+// rows, each as far as its characters can reach the right edge; and the box, the
+// longest line's character count by the number of lines of the whole text, each
+// cut to the screen, which shows no more of it.
+struct Inspection {
+  std::vector<std::string> lines;
+  Point box;
+};
+Inspection inspection_of(const Player& player, Point screen);
+Inspection inspection_of(const Monster& monster, Point screen);
 
 }  // namespace tarnwick

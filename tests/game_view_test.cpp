@@ -464,38 +464,151 @@ TEST_F(GameViewTest, RightButtonInspectsMonstersAndThePlayer) {
   EXPECT_EQ(display.drawcalls().size(), plain);
 }
 
-// The box shows the lines of the player's text that reach the screen, sized from
-// them, and nothing is written or drawn for the rest: a long inventory costs the
-// inspection nothing.
-TEST_F(GameViewTest, InspectingThePlayerDrawsOnlyTheLinesOnTheScreen) {
+// The box is as wide as the longest line of the player's whole text and as high as
+// all its lines, as far as the screen shows it; of the text only what reaches the
+// screen is written and drawn: 30 rows, and of each the 99 characters whose glyphs
+// start left of pixel 987. Carried items, bonuses and the perpetrator's way below or
+// right of the screen cost nothing.
+TEST_F(GameViewTest, InspectingThePlayerSizesTheBoxFromTheWholeTextAndDrawsWhatReachesTheScreen) {
+  struct Case {
+    const char* name;
+    size_t carried;
+    std::vector<CompanionBonus> bonuses;
+    std::optional<size_t> way;  // the perpetrator's, when there is one
+    int32_t width;
+    int32_t height;
+  };
+  using enum CompanionBonus;
+  const Case cases[] = {
+      {"nothing carried: 19 lines", 0, {}, std::nullopt, 31, 19},
+      {"anxiety_counter's 31 characters on row 29", 3, {}, std::nullopt, 31, 30},
+      {"anxiety_counter's 31 characters below the screen", 4, {}, std::nullopt, 31, 30},
+      {"far below it", 40'000, {}, std::nullopt, 31, 30},
+      {"the perpetrator's position, 32 characters", 4, {}, 0, 32, 30},
+      {"bonuses of 47 characters", 4, {HalveExhaustion, ExtraActionPoint}, 0, 47, 30},
+      {"48 characters show as 47", 4, {HalveExhaustion, ExtraActionPoint, Victory}, 0, 47, 30},
+      {"a way cut at the right edge", 0, {}, 1'000, 47, 30},
+      {"all at once", 40'000, {HalveExhaustion, ExtraActionPoint, Victory}, 250'000, 47, 30},
+  };
   state.show_controls = false;
-  state.player.bonuses = {CompanionBonus::HalveExhaustion, CompanionBonus::ExtraActionPoint};
-  state.player.perpetrator = monster_at(MonsterKind::Hunger, {1, 0}, {1, 2, 3});
   state.mouse.tile_pos = {15, 15};
-  for (const size_t carried : {size_t{3}, size_t{40'000}}) {
-    state.player.inventory.assign(carried, kFoodItem);
-    std::string text;
-    write_debug(text, state.player);
-    std::vector<std::string> lines = inspection_lines(text);
-    ASSERT_GT(lines.size(), 30u);
-    lines.resize(30);
-    size_t longest = 0;
-    size_t glyphs = 0;
-    for (const std::string& line : lines) {
-      longest = std::max(longest, line.size());
-      glyphs += line.size();
+  for (const Case& c : cases) {
+    Player& p = state.player;
+    p.inventory.assign(c.carried, kFoodItem);
+    p.bonuses = c.bonuses;
+    p.perpetrator.reset();
+    if (c.way) {
+      p.perpetrator = monster_at(MonsterKind::Hunger, {1, 0}, {1, 2, 3});
+      for (int32_t i = 0; i < static_cast<int32_t>(*c.way); ++i) p.perpetrator->path.push_back({2 + i, 0});
     }
+    std::string text;
+    write_debug(text, p);
+    const std::vector<std::string> lines = inspection_lines(text);
     state.mouse.right_is_down = false;
     render();
     const size_t plain = display.drawcalls().size();
     state.mouse.right_is_down = true;
     render();
-    // The box, then one glyph for every character of the lines shown.
-    EXPECT_EQ(display.drawcalls().size(), plain + 1 + glyphs) << carried;
-    EXPECT_EQ(fills().back(), (Fill{{kBlack, 255}, tile_px({{0, 0}, {static_cast<int32_t>(longest) - 1, 29}})}))
-        << carried;
+    EXPECT_EQ(fills().back(), (Fill{{kBlack, 255}, tile_px({{0, 0}, {c.width - 1, c.height - 1}})})) << c.name;
+    size_t glyphs = 0;
     for (int32_t row = 0; row < 30; ++row) {
-      EXPECT_EQ(text_at_tile(display, {0, row}), lines[static_cast<size_t>(row)]) << carried << " row " << row;
+      const std::string shown =
+          row < std::ssize(lines) ? lines[static_cast<size_t>(row)].substr(0, 99) : std::string();
+      EXPECT_EQ(text_at_tile(display, {0, row}), shown) << c.name << " row " << row;
+      glyphs += shown.size();
+    }
+    // The box, then one glyph for every character shown.
+    EXPECT_EQ(display.drawcalls().size(), plain + 1 + glyphs) << c.name;
+  }
+}
+
+// Each row of the box shows its own field of the inspected player, whose fields
+// all differ.
+TEST_F(GameViewTest, InspectionShowsEveryFieldOfThePlayerInItsRow) {
+  Player& p = state.player;
+  p.mind = high(33);
+  p.will = RangedInt::make(5, {0, 6});
+  p.tolerance = 7;
+  p.panic = RangedInt::make(8, {0, 10});
+  p.stun = RangedInt::make(9, {0, 11});
+  p.pos = {3, -2};
+  state.view_position = p.pos;
+  p.inventory = {Item{ItemKind::StrongDose, Modifier::Intoxication{205, 6}, 4}};
+  p.anxiety_counter = RangedInt::make(1, {0, 7});
+  p.bonus = Bonus::SeeMonstersAndItems;
+  p.bonuses = {CompanionBonus::Victory};
+  p.current_high_streak = 11;
+  p.longest_high_streak = 12;
+  p.dead = true;
+  p.invincible = false;
+  p.base_max_ap = 13;
+  p.ap = 14;
+  state.show_controls = false;
+  state.mouse.tile_pos = {15, 15};
+  state.mouse.right_is_down = true;
+  render();
+  const std::vector<std::string> rows = {
+      "Player {",
+      "  mind: High(33 in <0..80>),",
+      "  will: 5 in <0..6>,",
+      "  tolerance: 7,",
+      "  panic: 8 in <0..10>,",
+      "  stun: 9 in <0..11>,",
+      "  pos: Point{x: 3, y: -2},",
+      "  inventory: [Item {",
+      "    kind: StrongDose,",
+      "    modifier: Intoxication {",
+      "      state_of_mind: 205,",
+      "      tolerance_increase: 6",
+      "    },",
+      "    irresistible: 4",
+      "  }],",
+      "  anxiety_counter: 1 in <0..7>,",
+      "  bonus: SeeMonstersAndItems,",
+      "  bonuses: [Victory],",
+      "  current_high_streak: 11,",
+      "  longest_high_streak: 12,",
+      "  dead: true,",
+      "  invincible: false,",
+      "  perpetrator: None,",
+      "  base_max_ap: 13,",
+      "  ap: 14",
+      "}",
+  };
+  for (size_t row = 0; row < 30; ++row) {
+    EXPECT_EQ(text_at_tile(display, {0, static_cast<int32_t>(row)}), row < rows.size() ? rows[row] : "") << row;
+  }
+}
+
+// The bonus lines run on down the panel; those past its last row, 29, and the
+// lines after them, are neither written nor drawn.
+TEST_F(GameViewTest, PanelWritesTheBonusLinesThatReachTheScreen) {
+  state.show_controls = false;
+  state.player.stun = RangedInt::make(1, {0, 10});
+  // "Active bonus:" on row 7, the bonuses from row 8, an empty row, "Stunned(1)".
+  struct Case {
+    size_t bonuses;
+    size_t labels;  // bonus lines on the screen
+    bool stunned;   // "Stunned(1)" on row 29
+  };
+  const Case cases[] = {{20, 20, true}, {21, 21, false}, {22, 22, false}, {23, 22, false}, {250'000, 22, false}};
+  std::optional<size_t> calls_of_a_full_panel;
+  for (const Case& c : cases) {
+    state.player.bonuses.assign(c.bonuses, CompanionBonus::ExtraActionPoint);
+    render();
+    EXPECT_EQ(text_at_tile(display, {31, 7}), "Active bonus:") << c.bonuses;
+    size_t labels = 0;
+    for (int32_t row = 8; row < 30; ++row) labels += text_at_tile(display, {31, row}) == "Extra Action Point";
+    EXPECT_EQ(labels, c.labels) << c.bonuses;
+    EXPECT_EQ(text_at_tile(display, {31, 29}) == "Stunned(1)", c.stunned) << c.bonuses;
+    for (const Drawcall& call : display.drawcalls()) {
+      if (const auto* image = std::get_if<drawcall::Image>(&call)) {
+        ASSERT_LT(image->dest_rect.top_left.y, 630) << c.bonuses;
+      }
+    }
+    if (c.labels == 22) {
+      if (!calls_of_a_full_panel) calls_of_a_full_panel = display.drawcalls().size();
+      EXPECT_EQ(display.drawcalls().size(), *calls_of_a_full_panel) << c.bonuses;
     }
   }
 }

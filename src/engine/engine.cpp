@@ -147,6 +147,31 @@ void draw_text_line_px(Display& display, Color color, int32_t x_px, int32_t y_px
   });
 }
 
+void draw_visible_text_line_px(Display& display, Color color, int32_t x_px, int32_t y_px, std::string_view text) {
+  const int64_t t = display.tile_size();
+  const int64_t width = display.display_size().x * t;
+  const int64_t height = display.display_size().y * t;
+  if (y_px >= height || y_px + t <= 0) return;
+  // The pen only moves right: the visible glyphs are one piece of the line, and the
+  // first glyph at or past the right edge ends it.
+  int64_t pen = x_px;
+  size_t pos = 0;
+  size_t first = text.size();
+  int64_t first_pen = 0;
+  while (pos < text.size() && pen < width) {
+    const size_t at = pos;
+    const char32_t c = next_scalar(text, pos);
+    if (first == text.size() && pen + t > 0) {
+      first = at;
+      first_pen = pen;
+    }
+    pen += glyph_advance(c, static_cast<int32_t>(t));
+  }
+  if (first < pos) {
+    draw_text_line_px(display, color, static_cast<int32_t>(first_pen), y_px, text.substr(first, pos - first));
+  }
+}
+
 void Display::push_drawcalls(std::vector<Drawcall>& out) const {
   const int32_t t = tile_size_;
   const int32_t w = display_size_.x * t;

@@ -116,4 +116,9 @@ class Display {
 // the one before it.
 void draw_text_line_px(Display& display, Color color, int32_t x_px, int32_t y_px, std::string_view text);
 
+// The same line with only the glyphs whose squares overlap the display's visible
+// area: the others would be cut away whole when the frame becomes vertices, so a
+// line far longer than the screen costs what the screen shows of it.
+void draw_visible_text_line_px(Display& display, Color color, int32_t x_px, int32_t y_px, std::string_view text);
+
 }  // namespace tarnwick

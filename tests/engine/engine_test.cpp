@@ -262,6 +262,47 @@ TEST(DisplayTest, TextLineUsesTheGlyphTilesAndTheColour) {
   EXPECT_EQ(images[1], (Image{{4, 5, 6}, square(0, 0), square(17, 8)}));
 }
 
+// A glyph square that overlaps the 987 x 630 pixels is drawn as the whole line
+// would draw it; one that lies wholly outside is not drawn at all.
+TEST(DisplayTest, VisibleTextLineDrawsTheGlyphsThatReachTheScreen) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Point at;
+    size_t first;  // the first glyph of the line that is drawn
+    size_t count;  // and how many
+  };
+  const std::string long_line(120, 'a');
+  std::string wide;
+  for (int i = 0; i < 50; ++i) wide += "\u00e9";
+  const Case cases[] = {
+      {"the last square starts at 980", long_line, {0, 0}, 0, 99},
+      {"from 7 the last starts at 977", long_line, {7, 0}, 0, 98},
+      {"a short line is drawn whole", "abc", {950, 100}, 0, 3},
+      {"a square from -20 still shows a pixel", long_line, {-20, 0}, 0, 101},
+      {"one from -21 shows none", long_line, {-21, 0}, 1, 100},
+      {"the last row's top at 609", "ab", {0, 609}, 0, 2},
+      {"a square from 629 shows a pixel", "ab", {0, 629}, 0, 2},
+      {"one from 630 shows none", "ab", {0, 630}, 0, 0},
+      {"a square from -20 above shows a pixel", "ab", {0, -20}, 0, 2},
+      {"one from -21 above shows none", "ab", {0, -21}, 0, 0},
+      {"a whole tile per non-printable glyph: 966 shows, 987 not", wide, {0, 0}, 0, 47},
+      {"empty", "", {0, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Display whole = standard_display();
+    whole.clear();
+    draw_text_line_px(whole, {4, 5, 6}, c.at.x, c.at.y, c.text);
+    const auto all = direct_images(whole);
+    Display visible = standard_display();
+    visible.clear();
+    draw_visible_text_line_px(visible, {4, 5, 6}, c.at.x, c.at.y, c.text);
+    const auto first = all.begin() + static_cast<std::ptrdiff_t>(std::min(c.first, all.size()));
+    const std::vector<Image> expected(first, first + static_cast<std::ptrdiff_t>(c.count));
+    EXPECT_EQ(direct_images(visible), expected) << c.name;
+  }
+}
+
 TEST(DisplayTest, DrawRectangleCoversWholeTiles) {
   struct Case {
     Rectangle tiles;
