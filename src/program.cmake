@@ -33,19 +33,24 @@ if(TARNWICK_OPENGL_SOURCES)
 endif()
 if(WIN32)
   # A GUI program: started from Explorer it opens no console window (main attaches to the
-  # console of a terminal that starts it). Its resources give it its icon and version.
+  # console of a terminal that starts it).
   enable_language(RC)
   set_target_properties(tarnwick PROPERTIES WIN32_EXECUTABLE TRUE)
-  set(TARNWICK_ICON ${CMAKE_SOURCE_DIR}/assets/tarnwick.ico)
-  set(TARNWICK_MANIFEST ${CMAKE_BINARY_DIR}/generated/tarnwick.manifest)
-  set(TARNWICK_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
-  configure_file(${CMAKE_SOURCE_DIR}/src/tarnwick.manifest ${TARNWICK_MANIFEST} @ONLY)
-  configure_file(${CMAKE_SOURCE_DIR}/src/tarnwick.rc.in ${CMAKE_BINARY_DIR}/generated/tarnwick.rc @ONLY)
-  target_sources(tarnwick PRIVATE ${CMAKE_BINARY_DIR}/generated/tarnwick.rc)
-  set_source_files_properties(${CMAKE_BINARY_DIR}/generated/tarnwick.rc PROPERTIES
-    OBJECT_DEPENDS "${TARNWICK_ICON};${TARNWICK_MANIFEST}")
   # Its console companion, for consoles and scripts, which wait for it and read its status.
   add_executable(tarnwick_console ${CMAKE_SOURCE_DIR}/src/console/main.cpp)
   set_target_properties(tarnwick_console PROPERTIES OUTPUT_NAME tarnwick-console)
   target_compile_options(tarnwick_console PRIVATE ${TARNWICK_WARNINGS})
+  # Both carry the game's icon, its version and a manifest, each under its own name.
+  set(TARNWICK_ICON ${CMAKE_SOURCE_DIR}/assets/tarnwick.ico)
+  set(TARNWICK_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+  function(tarnwick_resources target TARNWICK_RC_NAME TARNWICK_RC_DESCRIPTION TARNWICK_ASSEMBLY_NAME)
+    set(TARNWICK_MANIFEST ${CMAKE_BINARY_DIR}/generated/${TARNWICK_RC_NAME}.manifest)
+    set(resources ${CMAKE_BINARY_DIR}/generated/${TARNWICK_RC_NAME}.rc)
+    configure_file(${CMAKE_SOURCE_DIR}/src/tarnwick.manifest ${TARNWICK_MANIFEST} @ONLY)
+    configure_file(${CMAKE_SOURCE_DIR}/src/tarnwick.rc.in ${resources} @ONLY)
+    target_sources(${target} PRIVATE ${resources})
+    set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS "${TARNWICK_ICON};${TARNWICK_MANIFEST}")
+  endfunction()
+  tarnwick_resources(tarnwick tarnwick "Tarnwick" Tarnwick)
+  tarnwick_resources(tarnwick_console tarnwick-console "Tarnwick for consoles and scripts" Tarnwick.Console)
 endif()

@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "support/job.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -57,23 +59,6 @@ std::wstring wide(std::string_view text) {
   return out;
 }
 
-// One argument as the program's start-up code splits the command line again.
-void append_quoted(std::wstring& line, std::wstring_view arg) {
-  line += L" \"";
-  size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
-
 std::wstring environment_block(const ProgramStart& start) {
   std::wstring block;
   wchar_t* own = GetEnvironmentStringsW();
@@ -118,11 +103,11 @@ BOOL CALLBACK find_box(HWND window, LPARAM search_address) {
 }
 
 // Reads and answers every message box the process shows until it ends.
-void answer_boxes(const PROCESS_INFORMATION& process, std::vector<std::string>& boxes) {
+void answer_boxes(const JobRun& run, std::vector<std::string>& boxes) {
   constexpr int kStepMs = 50;
   for (int waited_ms = 0; waited_ms < kLongestRunMs; waited_ms += kStepMs) {
-    if (WaitForSingleObject(process.hProcess, kStepMs) != WAIT_TIMEOUT) return;
-    BoxSearch search{process.dwProcessId, {}};
+    if (run.wait(kStepMs)) return;
+    BoxSearch search{run.id(), {}};
     EnumWindows(find_box, reinterpret_cast<LPARAM>(&search));
     for (HWND box : search.found) {
       // The text of a message box is its static control 0xFFFF.
@@ -137,7 +122,7 @@ void answer_boxes(const PROCESS_INFORMATION& process, std::vector<std::string>& 
 }
 
 int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err,
-        std::vector<std::string>& boxes) {
+        ProgramRun& result) {
   std::wstring line = L"\"" + program.wstring() + L"\"";
   for (const std::string& arg : start.args) append_quoted(line, wide(arg));
   std::wstring environment = environment_block(start);
@@ -154,20 +139,16 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
     FreeConsole();
     flags |= DETACHED_PROCESS;
   }
-  PROCESS_INFORMATION process{};
+  if (start.no_console) flags |= DETACHED_PROCESS;
   int status = -1;
-  if (out_file != INVALID_HANDLE_VALUE && err_file != INVALID_HANDLE_VALUE &&
-      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, environment.data(),
-                     start.folder.c_str(), &startup, &process) != 0) {
-    answer_boxes(process, boxes);
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process.hProcess, 128 + 9);
-      WaitForSingleObject(process.hProcess, INFINITE);
+  if (out_file != INVALID_HANDLE_VALUE && err_file != INVALID_HANDLE_VALUE) {
+    const JobRun run(program.wstring(), line, flags, startup, start.folder.c_str(), environment.data());
+    if (run.started()) {
+      answer_boxes(run, result.boxes);
+      if (!run.wait(0)) run.end();
+      status = static_cast<int>(run.status());
+      result.processes = static_cast<int>(run.processes());
     }
-    DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code) != 0) status = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
   }
   if (out_file != INVALID_HANDLE_VALUE) CloseHandle(out_file);
   if (err_file != INVALID_HANDLE_VALUE) CloseHandle(err_file);
@@ -177,7 +158,7 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
 #else
 
 int run(const fs::path& program, const ProgramStart& start, const fs::path& out, const fs::path& err,
-        std::vector<std::string>& /*boxes*/) {
+        ProgramRun& /*result*/) {
   const std::string exe = program.string();
   std::vector<char*> argv{const_cast<char*>(exe.c_str())};
   for (const std::string& a : start.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -217,7 +198,7 @@ int run(const fs::path& program, const ProgramStart& start, const fs::path& out,
 ProgramRun run_program(const fs::path& program, const ProgramStart& start) {
   const fs::path out = start.folder / ".stdout", err = start.folder / ".stderr";
   ProgramRun r;
-  r.status = run(program, start, out, err, r.boxes);
+  r.status = run(program, start, out, err, r);
   r.out = whole_file(out);
   r.err = whole_file(err);
   std::error_code ignored;

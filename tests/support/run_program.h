@@ -17,6 +17,9 @@ struct ProgramRun {
   // Windows: the text of each message box the program showed; the run answered it
   // with OK, as a player would, so that the program could end.
   std::vector<std::string> boxes;
+  // Windows: the programs the run started, this one included; every one of them has
+  // ended when the run returns.
+  int processes = 0;
 };
 
 struct ProgramStart {
@@ -33,10 +36,14 @@ struct ProgramStart {
   // Windows: as Explorer starts a program, with no standard streams and no console to
   // attach to (this process gives its own up for good); `out` and `err` stay empty.
   bool no_standard_streams = false;
+  // Windows: with its streams, but without a console, neither this process's nor one of
+  // its own, as a service or a scheduled task starts a program.
+  bool no_console = false;
 };
 
 // Every program run here ends at once; one still running after a minute went on into
-// a game that nobody sees, and is ended, so that its test fails instead of hanging.
+// a game that nobody sees, and is ended, so that its test fails instead of hanging. On
+// Windows so is every program it started, and at once one that starts itself without end.
 ProgramRun run_program(const std::filesystem::path& program, const ProgramStart& start);
 
 // Windows: whether this session has a desktop to show windows and message boxes on
