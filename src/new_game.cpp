@@ -113,13 +113,8 @@ uint32_t draw_seed() {
 bool start_walled_in(uint32_t seed, Point world_size) {
   // Only the map decides it: the start area moves items and monsters, never trees.
   World world = World::make(seed, world_size.x);
-  bool walled_in = true;
-  for_each_in_box(Point::zero(), 1, [&](Point pos) {
-    if (pos == Point::zero() || !world.within_bounds(pos)) return;
-    world.ensure_chunk(pos);
-    if (world.cell(pos)->tile.kind == TileKind::Empty) walled_in = false;
-  });
-  return walled_in;
+  for_each_in_box(Point::zero(), 1, [&](Point pos) { world.ensure_chunk(pos); });
+  return world.walled_in(Point::zero());
 }
 
 uint32_t draw_playable_seed(Point world_size, const std::function<uint32_t()>& draw) {

@@ -622,17 +622,11 @@ Player inspected_player(const Player& p, Point screen) {
   };
 }
 
-// Copies of one item are equal byte for byte; the comparison of their modifiers
-// goes through the variant's table and is several times dearer.
-bool same_item(const Item& a, const Item& b) {
-  static_assert(std::is_trivially_copyable_v<Item>);
-  return std::memcmp(&a, &b, sizeof(Item)) == 0 || a == b;
-}
-
 // Past the copies of *first that follow it. A long inventory is mostly runs of one
 // item, which a block comparison of the list against itself one item on passes at
-// the speed of memory.
+// the speed of memory; copies of one item are equal byte for byte.
 const Item* end_of_copies(const Item* first, const Item* end) {
+  static_assert(std::is_trivially_copyable_v<Item>);
   constexpr std::ptrdiff_t kBlock = 64;
   const Item* next = first + 1;
   while (end - next >= kBlock && std::memcmp(next - 1, next, kBlock * sizeof(Item)) == 0) next += kBlock;
@@ -759,15 +753,10 @@ Inspection inspection_of(const Player& player, Point screen) {
   constexpr int64_t kItemIndent = 2;
   int64_t longest = inspection.box.x;
   ItemInnerLines inner;
-  const Item* previous = nullptr;
   const Item* const end = player.inventory.data() + player.inventory.size();
-  const Item* item = player.inventory.data() + shown.inventory.size();
-  while (item != end && longest < screen.x) {
-    if (previous == nullptr || !same_item(*item, *previous)) {
-      longest = std::max(longest, kItemIndent + inner.longest(*item));
-      previous = item;
-    }
-    item = end_of_copies(item, end);
+  for (const Item* item = player.inventory.data() + shown.inventory.size(); item != end && longest < screen.x;
+       item = end_of_copies(item, end)) {
+    longest = std::max(longest, kItemIndent + inner.longest(*item));
   }
   inspection.box.x = static_cast<int32_t>(std::min<int64_t>(longest, screen.x));
   return inspection;

@@ -286,14 +286,8 @@ Fault perpetrator_fault(const Monster& m, const World& world, Point player_pos) 
 // them, but a given seed, or a save of an earlier build, still starts there.
 Fault walled_in_fault(const State& s) {
   const Point p = s.player.pos;
-  for (int32_t dy = -1; dy <= 1; ++dy) {
-    for (int32_t dx = -1; dx <= 1; ++dx) {
-      const Point q{p.x + dx, p.y + dy};
-      if ((dx != 0 || dy != 0) && s.world.within_bounds(q) && tile_open(s.world, q)) return std::nullopt;
-    }
-  }
   // Every game starts at the world's centre.
-  if (p == Point::zero() && s.turn == 0) return std::nullopt;
+  if (!s.world.walled_in(p) || (p == Point::zero() && s.turn == 0)) return std::nullopt;
   return fmt::format("the player at {:?} in turn {} has no open ground beside it", p, s.turn);
 }
 

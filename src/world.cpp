@@ -200,6 +200,15 @@ bool World::walkable(Point pos, Blocker blocker, Point player_position) const {
   return within_bounds(pos);
 }
 
+bool World::walled_in(Point pos) const {
+  for (int32_t dy = -1; dy <= 1; ++dy) {
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+      if ((dx != 0 || dy != 0) && walkable(pos + Point{dx, dy}, Blocker::WALL, pos)) return false;
+    }
+  }
+  return true;
+}
+
 const Monster* World::monster_on_pos(Point pos) const {
   if (!within_bounds(pos)) return nullptr;
   const Chunk* c = chunk(pos);

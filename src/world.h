@@ -83,6 +83,9 @@ struct World {
 
   // Whether a walker stopped by the flags in blocker may enter pos.
   bool walkable(Point pos, Blocker blocker, Point player_position) const;
+  // Whether every neighbour of pos is a tree, beyond the world's edge or in no chunk
+  // made: whoever stands there cannot take a step.
+  bool walled_in(Point pos) const;
 
   // The living monster at pos.
   Monster* monster_on_pos(Point pos);

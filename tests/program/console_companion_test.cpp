@@ -156,9 +156,7 @@ class AtAConsole : public ConsoleCompanionTest {
     ConsoleCompanionTest::SetUp();
     if (IsSkipped()) return;
     if (!fs::exists(probe_)) GTEST_SKIP() << "no companion probe in this build";
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (window == nullptr) GTEST_SKIP() << "no desktop for consoles and windows";
-    DestroyWindow(window);
+    if (!test_support::desktop_available()) GTEST_SKIP() << "no desktop for consoles and windows";
     self_ = dir_ / "tarnwick-console.exe";
     fs::copy_file(companion_, self_);
     static int runs = 0;

@@ -45,9 +45,7 @@ class WithoutAGraphicsDriver : public ::testing::TestWithParam<Backend> {
     const fs::path program = test_support::built_program("tarnwick");
     const fs::path driver = program.parent_path() / "standin-driver" / "opengl32.dll";
     if (!fs::exists(program) || !fs::exists(driver)) GTEST_SKIP() << "no program or stand-in driver in this build";
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (window == nullptr) GTEST_SKIP() << "no desktop to make windows on";
-    DestroyWindow(window);
+    if (!test_support::desktop_available()) GTEST_SKIP() << "no desktop to make windows on";
     const std::string id = std::to_string(test_support::process_id());
     dir_ = fs::temp_directory_path() / ("tarnwick-driver-" + id);
     fs::remove_all(dir_);

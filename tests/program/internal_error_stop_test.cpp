@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "support/platform_support.h"
 #include "support/run_program.h"
+#include "temp_folder.h"
 
 namespace tarnwick {
 namespace {
@@ -28,20 +29,14 @@ constexpr int kAbortStatus = 3;
 constexpr int kAbortStatus = 128 + 6;  // SIGABRT
 #endif
 
-class InternalErrorProbe : public ::testing::Test {
+class InternalErrorProbe : public test_support::TempFolderTest {
  protected:
   void SetUp() override {
+    TempFolderTest::SetUp();
     if (!fs::exists(probe_)) GTEST_SKIP() << "no probe in this build";
-    dir_ = fs::temp_directory_path() / ("tarnwick-stop-" + std::to_string(test_support::process_id()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
 
   fs::path probe_ = test_support::built_program("tarnwick_internal_error_probe");
-  fs::path dir_;
 };
 
 TEST_F(InternalErrorProbe, SaysItOnceOnStandardErrorAndLastInTheLog) {
