@@ -256,8 +256,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
       if (!fuzzing::change_one_field(state, rng).empty()) ++done;
     }
   }
+  // Sized first: a state grown past the input's limit is never written out, which
+  // alone could take more than the allocation limit.
+  if (encoded_size(state) + kSeedBytes > max_size) return LLVMFuzzerMutate(data, size, max_size);
   const std::vector<uint8_t> bytes = serialize_state(state);
-  if (bytes.size() + kSeedBytes > max_size) return LLVMFuzzerMutate(data, size, max_size);
   std::memcpy(data, bytes.data(), bytes.size());
   std::memcpy(data + bytes.size(), keys_seed.data(), kSeedBytes);
   return bytes.size() + kSeedBytes;

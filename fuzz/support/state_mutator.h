@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "savegame/encoding.h"
 #include "savegame/fields.h"
 
 namespace tarnwick::savegame::fuzzing {
@@ -133,10 +134,13 @@ bool change_length(Seq& seq, Random& rng) {
       return true;
     }
     default: {
-      // Copies of one element: twice, a hundred times, up to the growth limit.
+      // Copies of one element: twice, a hundred times, up to the growth limit. An
+      // element may own far more than its own bytes (a long text, a chunk's cells),
+      // so the limit counts what each copy adds in memory and in the file alike.
       if (seq.empty()) return false;
       const T element = seq[draw(rng, seq.size())];
-      const size_t most = std::max<size_t>(1, kMostGrowthBytes / sizeof(T));
+      const uint64_t each = std::max<uint64_t>(sizeof(T), encoded_size(element));
+      const size_t most = static_cast<size_t>(std::max<uint64_t>(1, kMostGrowthBytes / each));
       const size_t copies = std::min<size_t>(most, size_t{1} << draw(rng, 18));
       seq.insert(seq.begin() + static_cast<ptrdiff_t>(draw(rng, seq.size() + 1)), copies, element);
       return true;

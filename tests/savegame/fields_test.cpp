@@ -105,5 +105,25 @@ TEST(SavedFields, TheMutatorChangesEveryFieldThatItDraws) {
   EXPECT_TRUE(reached.contains("player.pos.x"));
 }
 
+// An element can own far more than its own size: copies of a long message
+// window add at most 4 MiB to the file, and a copy that reaches the limit comes
+// close to it. (Counted by its own size alone, 4 MiB / sizeof(Window) copies of
+// this window would add about 100 MB.)
+TEST(SavedFields, ACopiedElementAddsAtMostFourMebibytesToTheFile) {
+  const std::vector<Window> stack(3, Window::message(std::string(1000, 'M')));
+  const uint64_t before = encoded_size(stack);
+  const uint64_t each = encoded_size(stack.front());
+  fuzzing::Random rng(11);
+  uint64_t largest = 0;
+  for (int i = 0; i < 300; ++i) {
+    std::vector<Window> changed = stack;
+    if (!fuzzing::change_length(changed, rng) || changed.size() <= stack.size()) continue;
+    const uint64_t growth = encoded_size(changed) - before;
+    ASSERT_LE(growth, uint64_t{4'194'304}) << changed.size() - stack.size() << " copies";
+    largest = std::max(largest, growth);
+  }
+  EXPECT_GT(largest, uint64_t{4'194'304} - each);
+}
+
 }  // namespace
 }  // namespace tarnwick::savegame
