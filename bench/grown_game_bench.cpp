@@ -97,7 +97,9 @@ void BM_UpdateInspectingTheLostGamesPerpetrator(benchmark::State& bench) {
   player.dead = true;
   Isaac32 rng(3);
   Monster perpetrator = Monster::make(MonsterKind::Depression, player.pos + Point{1, 0}, rng);
-  for (int64_t i = 1; i <= bench.range(0); ++i) perpetrator.path.push_back(player.pos + Point{1, static_cast<int32_t>(i)});
+  for (int64_t i = 1; i <= bench.range(0); ++i) {
+    perpetrator.path.push_back(player.pos + Point{1, static_cast<int32_t>(i)});
+  }
   player.perpetrator = std::move(perpetrator);
   state.game_over = true;
   Settings settings;

@@ -176,8 +176,8 @@ std::variant<State, ReplayLogError> new_game(Point world_size, int32_t map_size,
 
 State new_game(Point world_size, int32_t map_size, int32_t panel_width, Point display_size, bool exit_after,
                bool invincible) {
-  return new_game_with_seed(draw_playable_seed(world_size, draw_seed), world_size, map_size, panel_width, display_size, exit_after, ReplayLog(),
-                            invincible);
+  return new_game_with_seed(draw_playable_seed(world_size, draw_seed), world_size, map_size, panel_width,
+                            display_size, exit_after, ReplayLog(), invincible);
 }
 
 }  // namespace tarnwick

@@ -535,7 +535,9 @@ size_t shortest_step() {
 size_t shortest_bonus() {
   static const size_t shortest = [] {
     size_t n = std::numeric_limits<size_t>::max();
-    for (uint32_t b = 0; b < kCompanionBonusCount; ++b) n = std::min(n, debug_text(static_cast<CompanionBonus>(b)).size());
+    for (uint32_t b = 0; b < kCompanionBonusCount; ++b) {
+      n = std::min(n, debug_text(static_cast<CompanionBonus>(b)).size());
+    }
     return n;
   }();
   return shortest;
@@ -656,7 +658,9 @@ uint32_t shape_key(const Item& item) {
         using M = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<M, Modifier::Attribute>) return numbers(m.will, m.state_of_mind);
         if constexpr (std::is_same_v<M, Modifier::Intoxication>) return numbers(m.state_of_mind, m.tolerance_increase);
-        if constexpr (std::is_same_v<M, Modifier::Panic> || std::is_same_v<M, Modifier::Stun>) return numbers(m.turns, 0);
+        if constexpr (std::is_same_v<M, Modifier::Panic> || std::is_same_v<M, Modifier::Stun>) {
+          return numbers(m.turns, 0);
+        }
         return 0;
       },
       item.modifier.value);

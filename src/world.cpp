@@ -55,6 +55,26 @@ uint64_t chunk_seed(Point origin, uint32_t seed) {
   return 13 * x + uint64_t{seed} + 17 * y;
 }
 
+struct Neighbors {
+  std::array<Point, 8> points;
+  size_t count = 0;
+};
+
+// The neighbours of pos that a walker stopped by blocker may enter, row by row from
+// the top left.
+Neighbors walkable_neighbors(const World& world, Point pos, Blocker blocker, Point player_position) {
+  Neighbors kept;
+  for (int32_t dy = -1; dy <= 1; ++dy) {
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+      const Point neighbor = pos + Point{dx, dy};
+      if ((dx != 0 || dy != 0) && world.walkable(neighbor, blocker, player_position)) {
+        kept.points[kept.count++] = neighbor;
+      }
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 Chunk Chunk::make(Point origin, uint32_t seed, int32_t chunk_size) {
@@ -200,14 +220,7 @@ bool World::walkable(Point pos, Blocker blocker, Point player_position) const {
   return within_bounds(pos);
 }
 
-bool World::walled_in(Point pos) const {
-  for (int32_t dy = -1; dy <= 1; ++dy) {
-    for (int32_t dx = -1; dx <= 1; ++dx) {
-      if ((dx != 0 || dy != 0) && walkable(pos + Point{dx, dy}, Blocker::WALL, pos)) return false;
-    }
-  }
-  return true;
-}
+bool World::walled_in(Point pos) const { return walkable_neighbors(*this, pos, Blocker::WALL, pos).count == 0; }
 
 const Monster* World::monster_on_pos(Point pos) const {
   if (!within_bounds(pos)) return nullptr;
@@ -224,16 +237,9 @@ const Monster* World::monster_on_pos(Point pos) const {
 Monster* World::monster_on_pos(Point pos) { return const_cast<Monster*>(std::as_const(*this).monster_on_pos(pos)); }
 
 Point World::random_neighbor_position(Isaac32& rng, Point pos, Blocker blocker, Point player_position) const {
-  std::array<Point, 8> kept;
-  size_t n = 0;
-  for (int32_t dy = -1; dy <= 1; ++dy) {
-    for (int32_t dx = -1; dx <= 1; ++dx) {
-      const Point neighbor = pos + Point{dx, dy};
-      if ((dx != 0 || dy != 0) && walkable(neighbor, blocker, player_position)) kept[n++] = neighbor;
-    }
-  }
-  if (n == 0) return pos;
-  return kept[rng.range_u64(0, n - 1)];
+  const Neighbors kept = walkable_neighbors(*this, pos, blocker, player_position);
+  if (kept.count == 0) return pos;
+  return kept.points[rng.range_u64(0, kept.count - 1)];
 }
 
 std::optional<Point> World::random_position_in_range(Isaac32& rng, Point pos, int32_t min, int32_t max,
